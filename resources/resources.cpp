@@ -1,0 +1,1 @@
+// The compiled-in artwork lives in the "art" resource of this library.

@@ -1,0 +1,83 @@
+#include "data/Archivio.h"
+
+#include <QFileInfo>
+
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void fail(const QString& what, const QFile& file)
+{
+    throw ArchivioError(QStringLiteral("%1: %2").arg(what, file.fileName()));
+}
+
+} // namespace
+
+FileSchede::FileSchede(const QString& path)
+    : m_file(path)
+{
+}
+
+FileSchede::~FileSchede() = default;
+
+std::unique_ptr<FileSchede> ApriSchede(const QString& path)
+{
+    if (path.size() > kLunghezzaMassimaPercorso)
+        throw ArchivioError(QStringLiteral("Percorso troppo lungo: %1").arg(path));
+    auto f = std::make_unique<FileSchede>(path);
+    // Reading needs write access too: the file is never opened for reading alone.
+    if (!f->file().open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+        // Only a missing file is created; an existing one that cannot be opened is a failure.
+        if (QFileInfo::exists(path) || !f->file().open(QIODevice::ReadWrite | QIODevice::NewOnly))
+            fail(QStringLiteral("Impossibile aprire l'archivio"), f->file());
+    }
+    f->posizione = 0;
+    return f;
+}
+
+qint64 NumeroSchede(FileSchede& f) { return f.file().size() / kDimensioneScheda; }
+
+void LeggiScheda(FileSchede& f, qint64 k, char* buffer)
+{
+    if (k < 0 || !f.file().seek(k * kDimensioneScheda)
+        || f.file().read(buffer, kDimensioneScheda) != kDimensioneScheda)
+        fail(QStringLiteral("Lettura non riuscita"), f.file());
+    f.posizione = k + 1;
+}
+
+QByteArray LeggiScheda(FileSchede& f, qint64 k)
+{
+    QByteArray record(kDimensioneScheda, Qt::Uninitialized);
+    LeggiScheda(f, k, record.data());
+    return record;
+}
+
+void ScriviScheda(FileSchede& f, qint64 k, const QByteArray& record)
+{
+    if (record.size() != kDimensioneScheda || k < 0 || k > NumeroSchede(f))
+        fail(QStringLiteral("Scrittura non valida"), f.file());
+    f.scritto = true;
+    if (!f.file().seek(k * kDimensioneScheda) || f.file().write(record) != kDimensioneScheda)
+        fail(QStringLiteral("Scrittura non riuscita"), f.file());
+    f.posizione = k + 1;
+}
+
+qint64 AccodaScheda(FileSchede& f, const QByteArray& record)
+{
+    const qint64 n = NumeroSchede(f);
+    ScriviScheda(f, n, record);
+    return n + 1;
+}
+
+void ChiudiSchede(FileSchede& f)
+{
+    QFile& file = f.file();
+    if (!file.isOpen())
+        return;
+    bool ok = true;
+    if (f.scritto)
+        ok = file.flush() && ::fsync(file.handle()) == 0;
+    file.close();
+    if (!ok)
+        fail(QStringLiteral("Scrittura non riuscita"), file);
+}

@@ -1,0 +1,61 @@
+#include "data/Impostazioni.h"
+
+#include <QLocale>
+
+namespace impostazioni {
+namespace {
+
+std::function<QDate()>& orologio()
+{
+    static std::function<QDate()> clock;
+    return clock;
+}
+
+QChar& separatoreScelto()
+{
+    static QChar sep;
+    return sep;
+}
+
+QChar separatoreDalSistema()
+{
+    const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    for (const QChar c : format)
+        if (!c.isLetter() && c != QLatin1Char('\''))
+            return c;
+    return QLatin1Char('/');
+}
+
+} // namespace
+
+void Applica()
+{
+    if (separatoreScelto().isNull())
+        separatoreScelto() = separatoreDalSistema();
+}
+
+QChar separatoreData()
+{
+    Applica();
+    return separatoreScelto();
+}
+
+QString testoData(const QDate& date)
+{
+    const QChar sep = separatoreData();
+    return QStringLiteral("%1%2%3%2%4")
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(sep)
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.year(), 4, 10, QLatin1Char('0'));
+}
+
+QDate oggi()
+{
+    const auto& clock = orologio();
+    return clock ? clock() : QDate::currentDate();
+}
+
+void impostaOrologio(std::function<QDate()> clock) { orologio() = std::move(clock); }
+
+} // namespace impostazioni

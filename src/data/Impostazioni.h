@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+// Program-wide number and date settings, and the clock.
+namespace impostazioni {
+
+inline constexpr QChar kSeparatoreDecimale = QLatin1Char(',');
+inline constexpr const char* kFormatoDataBreve = "dd/mm/yyyy";
+
+// Applies the program-wide settings (decimal comma, "dd/mm/yyyy"); idempotent.
+void Applica();
+// The date separator of the platform's regional settings ('/' under Italian settings).
+QChar separatoreData();
+// Two-digit day, two-digit month, four-digit year, joined by the platform's date separator.
+QString testoData(const QDate& date);
+
+// Today's date; tests may set the clock.
+QDate oggi();
+void impostaOrologio(std::function<QDate()> clock); // an empty function restores the system clock
+
+} // namespace impostazioni

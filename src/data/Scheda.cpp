@@ -1,0 +1,114 @@
+#include "data/Scheda.h"
+
+#include "platform/Cp1252.h"
+
+#include <cstring>
+
+const std::array<CampoScheda, kNumeroCampi> kCampi = {{
+    {"Paziente", 50, 0, TipoCampo::Testo},
+    {"Sesso", 1, 51, TipoCampo::Sesso},
+    {"DataNasc", 10, 53, TipoCampo::Testo},
+    {"Statura", 3, 64, TipoCampo::NumeroIntero},
+    {"Recapito", 50, 68, TipoCampo::Testo},
+    {"Peso", 10, 119, TipoCampo::Peso},
+    {"Data", 10, 130, TipoCampo::Data},
+    {"Obiettivo", 10, 141, TipoCampo::Peso},
+    {"Differenza", 10, 152, TipoCampo::PesoCalcolato},
+    {"Colazione_G1", 250, 163, TipoCampo::Testo},
+    {"Spuntino_G1", 250, 414, TipoCampo::Testo},
+    {"Pranzo_G1", 250, 665, TipoCampo::Testo},
+    {"Merenda_G1", 250, 916, TipoCampo::Testo},
+    {"Cena_G1", 250, 1167, TipoCampo::Testo},
+    {"ColProteine_G1", 12, 1418, TipoCampo::Testo},
+    {"SpuProteine_G1", 12, 1431, TipoCampo::Testo},
+    {"PraProteine_G1", 12, 1444, TipoCampo::Testo},
+    {"MerProteine_G1", 12, 1457, TipoCampo::Testo},
+    {"CenProteine_G1", 12, 1470, TipoCampo::Testo},
+    {"ColGrassi_G1", 12, 1483, TipoCampo::Testo},
+    {"SpuGrassi_G1", 12, 1496, TipoCampo::Testo},
+    {"PraGrassi_G1", 12, 1509, TipoCampo::Testo},
+    {"MerGrassi_G1", 12, 1522, TipoCampo::Testo},
+    {"CenGrassi_G1", 12, 1535, TipoCampo::Testo},
+    {"ColCarbo_G1", 12, 1548, TipoCampo::Testo},
+    {"SpuCarbo_G1", 12, 1561, TipoCampo::Testo},
+    {"PraCarbo_G1", 12, 1574, TipoCampo::Testo},
+    {"MerCarbo_G1", 12, 1587, TipoCampo::Testo},
+    {"CenCarbo_G1", 12, 1600, TipoCampo::Testo},
+    {"ColKcal_G1", 8, 1613, TipoCampo::NumeroIntero},
+    {"SpuKcal_G1", 8, 1622, TipoCampo::NumeroIntero},
+    {"PraKcal_G1", 8, 1631, TipoCampo::NumeroIntero},
+    {"MerKcal_G1", 8, 1640, TipoCampo::NumeroIntero},
+    {"CenKcal_G1", 8, 1649, TipoCampo::NumeroIntero},
+    {"TotKcal_G1", 15, 1658, TipoCampo::TotaleCalcolato},
+    {"Attivita", 250, 1674, TipoCampo::Testo},
+    {"Girovita", 3, 1925, TipoCampo::NumeroIntero},
+    {"Note", 250, 1929, TipoCampo::Testo},
+}};
+
+static_assert(1929 + 251 == kDimensioneScheda);
+
+int indiceCampo(QStringView nome)
+{
+    for (int i = 0; i < kNumeroCampi; ++i)
+        if (nome == QLatin1StringView(kCampi[i].nome.data(), qsizetype(kCampi[i].nome.size())))
+            return i;
+    return -1;
+}
+
+QString nomeEditCampo(int campo)
+{
+    const auto& n = kCampi[size_t(campo)].nome;
+    return QStringLiteral("txt") + QLatin1StringView(n.data(), qsizetype(n.size()));
+}
+
+QStringView Rifila(QStringView text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b].unicode() <= 32)
+        ++b;
+    while (e > b && text[e - 1].unicode() <= 32)
+        --e;
+    return text.mid(b, e - b);
+}
+
+QString Rifila(const QString& text)
+{
+    const QStringView v = Rifila(QStringView(text));
+    if (v.size() == text.size())
+        return text;
+    return v.toString();
+}
+
+bool Vuoto(const QString& text) { return Rifila(QStringView(text)).isEmpty(); }
+
+QByteArray CodificaScheda(const TScheda& scheda)
+{
+    QByteArray record(kDimensioneScheda, '\0');
+    char* out = record.data();
+    for (int i = 0; i < kNumeroCampi; ++i) {
+        const CampoScheda& c = kCampi[size_t(i)];
+        const QByteArray bytes = cp1252::encode(Rifila(scheda[i]));
+        const int len = std::min(int(bytes.size()), c.capacita);
+        out[c.offset] = char(len);
+        std::memcpy(out + c.offset + 1, bytes.constData(), size_t(len));
+    }
+    return record;
+}
+
+TScheda DecodificaScheda(const char* record)
+{
+    TScheda scheda;
+    for (int i = 0; i < kNumeroCampi; ++i) {
+        const CampoScheda& c = kCampi[size_t(i)];
+        const int len = std::min(int(static_cast<unsigned char>(record[c.offset])), c.capacita);
+        const char* p = record + c.offset + 1;
+        // Trim on the bytes: codes 0..32 are the same characters in code page 1252.
+        int b = 0, e = len;
+        while (b < e && static_cast<unsigned char>(p[b]) <= 32)
+            ++b;
+        while (e > b && static_cast<unsigned char>(p[e - 1]) <= 32)
+            --e;
+        scheda[i] = cp1252::decode(p + b, e - b);
+    }
+    return scheda;
+}

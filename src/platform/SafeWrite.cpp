@@ -1,0 +1,23 @@
+#include "platform/SafeWrite.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace pesalibro {
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    if (info.exists() && (!info.isFile() || !info.isWritable()))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit(); // flushes, syncs and renames
+}
+
+} // namespace pesalibro

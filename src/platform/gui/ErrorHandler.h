@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace pesalibro {
+
+// The general error handler: runs an action; a failure that escapes it abandons the action and
+// its text is shown in a plain box, with a full stop added when the text has none.
+// Returns false when the action failed.
+bool eseguiProtetto(QWidget* parent, const std::function<void()>& action);
+
+// The text shown for a failure.
+QString testoErrore(const QString& text);
+
+} // namespace pesalibro

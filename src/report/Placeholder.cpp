@@ -1,0 +1,1 @@
+// Report engine: filled in by the report module.
