@@ -1,0 +1,221 @@
+#include "ui/common/Widgets.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+
+namespace ui {
+
+QFont carattere(const QString& family, int pointSize, bool bold)
+{
+    QFont f(family);
+    f.setPointSize(pointSize);
+    f.setBold(bold);
+    f.setStyleHint(family.contains(QLatin1String("Courier")) ? QFont::TypeWriter : QFont::SansSerif);
+    return f;
+}
+
+void dipingiGradiente(QWidget* w, const QColor& top, const QColor& bottom)
+{
+    QPainter p(w);
+    QLinearGradient g(0, 0, 0, w->height());
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.fillRect(w->rect(), g);
+}
+
+Sfondo::Sfondo(const QColor& top, const QColor& bottom, QSize panelSize, QWidget* parent)
+    : QWidget(parent)
+    , m_top(top)
+    , m_bottom(bottom)
+    , m_panel(new QWidget(this))
+{
+    m_panel->setObjectName(QStringLiteral("panContainer"));
+    m_panel->setFixedSize(panelSize);
+    setMinimumSize(panelSize);
+}
+
+void Sfondo::paintEvent(QPaintEvent*) { dipingiGradiente(this, m_top, m_bottom); }
+
+void Sfondo::resizeEvent(QResizeEvent*)
+{
+    m_panel->move(std::max(0, (width() - m_panel->width()) / 2), std::max(0, (height() - m_panel->height()) / 2));
+}
+
+Rettangolo::Rettangolo(QWidget* parent, const QString& name, QRect geometry, const QColor& fill, const QColor& border)
+    : QWidget(parent)
+    , m_fill(fill)
+    , m_fillBottom(fill)
+    , m_border(border)
+    , m_borderBottom(border)
+{
+    setObjectName(name);
+    setGeometry(geometry);
+}
+
+void Rettangolo::impostaGradiente(const QColor& top, const QColor& bottom)
+{
+    m_fill = top;
+    m_fillBottom = bottom;
+    update();
+}
+
+void Rettangolo::impostaBordoGradiente(const QColor& top, const QColor& bottom)
+{
+    m_border = top;
+    m_borderBottom = bottom;
+    update();
+}
+
+void Rettangolo::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QLinearGradient fill(0, 0, 0, height());
+    fill.setColorAt(0, m_fill);
+    fill.setColorAt(1, m_fillBottom);
+    p.fillRect(rect(), fill);
+    QLinearGradient border(0, 0, 0, height());
+    border.setColorAt(0, m_border);
+    border.setColorAt(1, m_borderBottom);
+    p.setPen(QPen(QBrush(border), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+Immagine::Immagine(QWidget* parent, const QString& name, QRect geometry, const QString& resource, bool clickable)
+    : QWidget(parent)
+    , m_renderer(new QSvgRenderer(resource, this))
+    , m_clickable(clickable)
+{
+    setObjectName(name);
+    setGeometry(geometry);
+    if (clickable)
+        setCursor(Qt::PointingHandCursor);
+}
+
+void Immagine::paintEvent(QPaintEvent*)
+{
+    if (!m_renderer->isValid())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QSizeF size = m_renderer->defaultSize();
+    size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
+    const QRectF target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
+    m_renderer->render(&p, target);
+}
+
+void Immagine::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton) {
+        m_pressed = true;
+        emit premuto();
+    }
+    QWidget::mousePressEvent(e);
+}
+
+void Immagine::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton) {
+        const bool wasPressed = m_pressed;
+        m_pressed = false;
+        emit rilasciato();
+        if (wasPressed && m_clickable && rect().contains(e->position().toPoint()))
+            emit clicked();
+    }
+    QWidget::mouseReleaseEvent(e);
+}
+
+QLabel* etichetta(QWidget* parent, const QString& name, QPoint pos, const QString& text, const QFont& font,
+                  const QColor& color)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setFont(font);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, color);
+    l->setPalette(pal);
+    l->move(pos);
+    l->adjustSize();
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return l;
+}
+
+void stileCampo(QLineEdit* field, bool focusColour)
+{
+    QString css = QStringLiteral("QLineEdit { background-color: #F0F8FF; border: 1px solid #87CEEB; "
+                                 "padding: 0px 2px; }");
+    if (focusColour)
+        css += QStringLiteral(" QLineEdit:focus { background-color: #FFFF00; }");
+    field->setStyleSheet(css);
+}
+
+RigaStato::RigaStato(QWidget* root, QLabel* panInfo)
+    : QObject(root)
+    , m_root(root)
+    , m_panInfo(panInfo)
+{
+}
+
+void RigaStato::impostaSuggerimento(QWidget* w, const QString& hint) { w->setProperty("hint", hint); }
+
+void RigaStato::installa()
+{
+    QList<QWidget*> all = m_root->findChildren<QWidget*>();
+    all.prepend(m_root);
+    for (QWidget* w : all) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+}
+
+bool RigaStato::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w) {
+            const QVariant hint = w->property("hint");
+            if (hint.isValid()) {
+                m_panInfo->setText(hint.toString());
+                m_panInfo->adjustSize();
+            } else if (!qobject_cast<QLineEdit*>(w) && w != m_panInfo && !m_panInfo->isAncestorOf(w)
+                       && !qobject_cast<QLineEdit*>(w->parentWidget())) {
+                m_panInfo->clear();
+                m_panInfo->adjustSize();
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+Dialogo::Dialogo(QWidget* owner, const QString& name, const QString& caption, QSize client, const QColor& top,
+                 const QColor& bottom, QSize panelSize)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_body(new Sfondo(top, bottom, panelSize, this))
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    setFixedSize(client);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_body);
+    setModal(true);
+}
+
+void centra(QWidget* w, QWidget* over)
+{
+    QRect area;
+    if (over && over->isVisible())
+        area = over->frameGeometry();
+    else if (QScreen* s = QApplication::primaryScreen())
+        area = s->availableGeometry();
+    if (area.isValid())
+        w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+} // namespace ui

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
+
+class QSvgRenderer;
+
+namespace ui {
+
+// Colours the windows share.
+namespace colori {
+inline const QColor aliceBlue{0xF0, 0xF8, 0xFF};
+inline const QColor giallo{0xFF, 0xFF, 0x00};
+inline const QColor azzurroCielo{0x87, 0xCE, 0xEB};
+inline const QColor bluAcciaio{0x46, 0x82, 0xB4};
+inline const QColor bluMedio{0x00, 0x00, 0xCD};
+inline const QColor marrone{0xA5, 0x2A, 0x2A};
+inline const QColor cremisi{0xDC, 0x14, 0x3C};
+inline const QColor grano{0xF5, 0xDE, 0xB3};
+} // namespace colori
+
+// A font of the program: family, point size, bold.
+QFont carattere(const QString& family, int pointSize = 8, bool bold = false);
+
+// Paints a vertical gradient over the whole widget.
+void dipingiGradiente(QWidget* w, const QColor& top, const QColor& bottom);
+
+// The window body shared by every window: a vertical gradient and the panel panContainer of a
+// fixed size, kept centred.
+class Sfondo : public QWidget
+{
+    Q_OBJECT
+public:
+    Sfondo(const QColor& top, const QColor& bottom, QSize panelSize, QWidget* parent = nullptr);
+    QWidget* pannello() const { return m_panel; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    QColor m_top, m_bottom;
+    QWidget* m_panel;
+};
+
+// A background shape: a rectangle with a fill (plain or vertical gradient) and a border.
+class Rettangolo : public QWidget
+{
+    Q_OBJECT
+public:
+    Rettangolo(QWidget* parent, const QString& name, QRect geometry, const QColor& fill,
+               const QColor& border = Qt::white);
+    void impostaGradiente(const QColor& top, const QColor& bottom);
+    void impostaBordoGradiente(const QColor& top, const QColor& bottom);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QColor m_fill, m_fillBottom, m_border, m_borderBottom;
+};
+
+// A picture drawn from an SVG resource, scaled to its place. Clickable pictures have a hand
+// cursor and emit clicked(); every picture may carry a status hint.
+class Immagine : public QWidget
+{
+    Q_OBJECT
+public:
+    Immagine(QWidget* parent, const QString& name, QRect geometry, const QString& resource,
+             bool clickable = false);
+    bool cliccabile() const { return m_clickable; }
+
+signals:
+    void clicked();
+    void premuto();   // mouse button down
+    void rilasciato(); // mouse button up
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    QSvgRenderer* m_renderer;
+    bool m_clickable;
+    bool m_pressed = false;
+};
+
+// A label at a place, in a font and colour; labels let the pointer through to what lies beneath.
+QLabel* etichetta(QWidget* parent, const QString& name, QPoint pos, const QString& text, const QFont& font,
+                  const QColor& color = Qt::black);
+
+// The edit-field look: alice blue with a sky-blue border, yellow while focused (unless fixed).
+void stileCampo(QLineEdit* field, bool focusColour = true);
+
+// The one-line status hint: pointer over a widget with a "hint" property shows it; over an edit
+// field (or the status line) the text stays; over anything else it is emptied.
+class RigaStato : public QObject
+{
+    Q_OBJECT
+public:
+    RigaStato(QWidget* root, QLabel* panInfo);
+    // Call after every control of the window exists.
+    void installa();
+    static void impostaSuggerimento(QWidget* w, const QString& hint);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* m_root;
+    QLabel* m_panInfo;
+};
+
+// A window opened on demand: fixed client size, no title-bar buttons, gradient body.
+class Dialogo : public QDialog
+{
+    Q_OBJECT
+public:
+    Dialogo(QWidget* owner, const QString& name, const QString& caption, QSize client, const QColor& top,
+            const QColor& bottom, QSize panelSize);
+    QWidget* pannello() const { return m_body->pannello(); }
+    Sfondo* corpo() const { return m_body; }
+
+private:
+    Sfondo* m_body;
+};
+
+// Centres a top-level window on the screen or over another window.
+void centra(QWidget* w, QWidget* over = nullptr);
+
+} // namespace ui
