@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+class QIODevice;
+
+// The spreadsheet file of an exported diary: one line of HTML in the dialect that the Office
+// spreadsheet reads as a workbook, in code page 1252, with no line break anywhere.
+namespace esportazione {
+
+// Cells of a row: the 23 exported fields, from Paziente to Note.
+constexpr int kColonne = 23;
+
+struct Intestazione
+{
+    int larghezza;
+    QString testo;
+};
+
+// The heading row, in column order.
+const std::array<Intestazione, kColonne>& intestazioni();
+
+// The name of the file in the program folder.
+inline QString nomeFile() { return QStringLiteral("Diario_Pesalibro.xls"); }
+
+// A cell's text as it goes into the file: trimmed, with &, < and > written as entities so that
+// the spreadsheet shows the text as the user wrote it.
+QString testoCella(const QString& text);
+
+// Writes the whole file to out, streaming: the fixed head, the heading row, each row as it comes
+// from cella(row, column) for column 0..22, then the tail. Returns false as soon as the device
+// refuses a write; what was written before stays written.
+bool ScriviFoglio(QIODevice* out, qsizetype righe, const std::function<QString(qsizetype riga, int colonna)>& cella);
+
+// The same for rows held as lists of cell texts; a missing cell is empty.
+bool ScriviFoglio(QIODevice* out, const QList<QStringList>& righe);
+
+} // namespace esportazione
