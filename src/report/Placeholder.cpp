@@ -1,1 +1,0 @@
-// Report engine: filled in by the report module.
