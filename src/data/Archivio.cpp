@@ -2,6 +2,9 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -52,8 +55,25 @@ QByteArray LeggiScheda(FileSchede& f, qint64 k)
     return record;
 }
 
+namespace {
+
+void bloccaScrittura(FileSchede& f)
+{
+    if (f.bloccato)
+        return;
+    int rc;
+    do {
+        rc = ::flock(f.file().handle(), LOCK_EX);
+    } while (rc != 0 && errno == EINTR);
+    // A file system without locks still lets the single user save.
+    f.bloccato = rc == 0;
+}
+
+} // namespace
+
 void ScriviScheda(FileSchede& f, qint64 k, const QByteArray& record)
 {
+    bloccaScrittura(f);
     if (record.size() != kDimensioneScheda || k < 0 || k > NumeroSchede(f))
         fail(QStringLiteral("Scrittura non valida"), f.file());
     f.scritto = true;
@@ -64,6 +84,7 @@ void ScriviScheda(FileSchede& f, qint64 k, const QByteArray& record)
 
 qint64 AccodaScheda(FileSchede& f, const QByteArray& record)
 {
+    bloccaScrittura(f);
     const qint64 n = NumeroSchede(f);
     ScriviScheda(f, n, record);
     return n + 1;
@@ -77,6 +98,9 @@ void ChiudiSchede(FileSchede& f)
     bool ok = true;
     if (f.scritto)
         ok = file.flush() && ::fsync(file.handle()) == 0;
+    if (f.bloccato)
+        ::flock(file.handle(), LOCK_UN);
+    f.bloccato = false;
     file.close();
     if (!ok)
         fail(QStringLiteral("Scrittura non riuscita"), file);

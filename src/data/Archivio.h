@@ -32,6 +32,7 @@ public:
     QFile& file() { return m_file; }
     qint64 posizione = 0; // current record number
     bool scritto = false; // a write happened: the close must reach storage
+    bool bloccato = false; // the write lock is held until the close
 
 private:
     QFile m_file;
@@ -45,9 +46,12 @@ qint64 NumeroSchede(FileSchede& f);
 QByteArray LeggiScheda(FileSchede& f, qint64 k);
 // Reads record k into buffer (kDimensioneScheda bytes) without allocating.
 void LeggiScheda(FileSchede& f, qint64 k, char* buffer);
-// Writes record k (0 <= k <= n), replacing it or adding it when k = n.
+// Writes record k (0 <= k <= n), replacing it or adding it when k = n. The first write of an action
+// takes an advisory lock on the file, held until ChiudiSchede, so that two programs sharing a diary
+// never write at the same moment; readers are never blocked.
 void ScriviScheda(FileSchede& f, qint64 k, const QByteArray& record);
-// Writes the record after the last complete one; returns its 1-based position.
+// Writes the record after the last complete one; returns its 1-based position. The count is taken
+// under the write lock, so concurrent appends each get their own record.
 qint64 AccodaScheda(FileSchede& f, const QByteArray& record);
 // Closes the file. After a write the data is flushed to storage first, and a failure of that
 // flush is reported: a save is never taken as done before the record is on disk.
