@@ -1,7 +1,20 @@
+// Start-up: software rendering, the toolkit, the program-wide settings, the window set, the login.
+#include "app/Programma.h"
+
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    // No graphics hardware acceleration: set before the toolkit starts.
+    QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
+    QApplication application(argc, argv);
+    // The login window is hidden, not closed, once the start screen is up: the program ends only
+    // when one of its ways out says so.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/pesalibro.svg")));
+
+    app::Programma programma(QCoreApplication::applicationDirPath(), [] { QCoreApplication::quit(); });
+    programma.avvia();
+    return QApplication::exec();
 }

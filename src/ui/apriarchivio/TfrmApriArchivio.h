@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ui/common/Finestre.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+class QListWidget;
+
+// The window that lists the diaries of the program folder, opens one in the editor or deletes one.
+class TfrmApriArchivio : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TfrmApriArchivio(Finestre& finestre, QWidget* parent = nullptr);
+
+    // The list order: character by character, with only the letters a-z folded to A-Z.
+    static bool precede(const QString& a, const QString& b);
+    // The names of the "*.dia" files directly in the folder, in list order.
+    static QStringList elencoDiari(const QString& folder);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void riempiElenco();
+    QString voceSelezionata() const;
+    void btnApriClick();
+    void btnEliminaClick();
+    void consegnaAlDiario(const QString& voce);
+
+    Finestre& m_fin;
+    QListWidget* m_lstFiles;
+    QLabel* m_lblCreati;
+    QLabel* m_lblFile;
+    QLabel* m_lblMemory;
+};

@@ -1,0 +1,178 @@
+#include "ui/creaarchivio/TfrmCreaArchivio.h"
+
+#include "data/Archivio.h"
+#include "data/Scheda.h"
+#include "platform/Failure.h"
+#include "platform/gui/ErrorHandler.h"
+#include "platform/gui/MessageBoxes.h"
+#include "ui/common/Aperture.h"
+#include "ui/common/Widgets.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using pesalibro::Messaggio;
+using pesalibro::TipoMessaggio;
+
+namespace {
+
+// A name that would put the file outside the program folder is no diary name.
+bool nomeFuoriCartella(const QString& name)
+{
+    return name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1String(".."));
+}
+
+// Creates the empty archive file; never touches a file that is already there.
+void creaArchivioVuoto(const QString& path)
+{
+    if (path.size() > kLunghezzaMassimaPercorso)
+        throw pesalibro::Failure(QStringLiteral("Percorso troppo lungo: %1").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw pesalibro::Failure(QStringLiteral("Impossibile creare l'archivio %1: %2").arg(path, file.errorString()));
+    if (!file.flush()) {
+        file.close();
+        file.remove();
+        throw pesalibro::Failure(QStringLiteral("Impossibile creare l'archivio %1: %2").arg(path, file.errorString()));
+    }
+    file.close();
+}
+
+ui::Rettangolo* blocco(QWidget* parent, const QString& name, const QRect& geometry, const QColor& fill = Qt::white)
+{
+    return new ui::Rettangolo(parent, name, geometry, fill, fill);
+}
+
+} // namespace
+
+TfrmCreaArchivio::TfrmCreaArchivio(Finestre& finestre, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_fin(finestre)
+{
+    setObjectName(QStringLiteral("frmCreaArchivio"));
+    setWindowTitle(QStringLiteral(" Pesalibro - Creazione nuovo diario"));
+
+    auto* body = new ui::Sfondo(QColor(0x42, 0x7A, 0xA8), Qt::white, QSize(995, 692), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(body);
+    QWidget* pan = body->pannello();
+
+    blocco(pan, QStringLiteral("bkgSfondo01"), QRect(8, 8, 978, 676), ui::colori::bluAcciaio);
+    blocco(pan, QStringLiteral("bkgSfondo02"), QRect(16, 16, 962, 120));
+    blocco(pan, QStringLiteral("bkgSfondo03"), QRect(16, 144, 394, 532));
+    blocco(pan, QStringLiteral("bkgSfondo04"), QRect(418, 144, 560, 68));
+    blocco(pan, QStringLiteral("bkgSfondo05"), QRect(418, 306, 560, 370));
+    auto* bkgFile = new ui::Rettangolo(pan, QStringLiteral("bkgFile"), QRect(418, 220, 566, 78), ui::colori::bluAcciaio);
+    bkgFile->impostaGradiente(ui::colori::bluAcciaio, Qt::white);
+
+    const QString art = QStringLiteral(":/diari/");
+    new ui::Immagine(pan, QStringLiteral("icoIstruzioni"), QRect(156, 24, 639, 104), art + "istruzioni_crea.svg");
+    new ui::Immagine(pan, QStringLiteral("icoIcona02"), QRect(48, 200, 330, 420), art + "icona02.svg");
+    new ui::Immagine(pan, QStringLiteral("icoIcona04"), QRect(566, 326, 264, 256), art + "icona04.svg");
+    new ui::Immagine(pan, QStringLiteral("icoMano"), QRect(438, 150, 56, 56), art + "mano.svg");
+    auto* imgGuida =
+        new ui::Immagine(pan, QStringLiteral("imgGuida"), QRect(946, 152, 29, 28), QStringLiteral(":/avvio/guida.svg"), true);
+
+    m_txtFile = new QLineEdit(pan);
+    m_txtFile->setObjectName(QStringLiteral("txtFile"));
+    m_txtFile->setGeometry(438, 240, 526, 34);
+    m_txtFile->setFont(ui::carattere(QStringLiteral("Verdana"), 16, true));
+    m_txtFile->setMaxLength(250);
+    ui::stileCampo(m_txtFile);
+
+    auto* btnAnnulla = new ui::Immagine(pan, QStringLiteral("btnAnnulla"), QRect(440, 602, 258, 45),
+                                        art + "btn_annulla.svg", true);
+    auto* btnApplica = new ui::Immagine(pan, QStringLiteral("btnApplica"), QRect(706, 602, 258, 45),
+                                        art + "btn_applica.svg", true);
+
+    m_lblFile = new QLabel(pan);
+    m_lblFile->setObjectName(QStringLiteral("lblFile"));
+    m_lblFile->hide();
+
+    m_txtFile->installEventFilter(this);
+    connect(btnApplica, &ui::Immagine::clicked, this, &TfrmCreaArchivio::btnApplicaClick);
+    connect(btnAnnulla, &ui::Immagine::clicked, this, &QWidget::close);
+    connect(imgGuida, &ui::Immagine::clicked, this, [this] {
+        if (ui::aperture().guida)
+            ui::aperture().guida(this, ui::Guida::GestioneDiari);
+    });
+
+    setWindowState(Qt::WindowMaximized);
+}
+
+bool TfrmCreaArchivio::carattereRifiutato(QChar c)
+{
+    static const QString kRifiutati = QStringLiteral("\"*/:<>?\\\u00B0\u00C7\u00D1\u00E7\u00F1");
+    return kRifiutati.contains(c);
+}
+
+void TfrmCreaArchivio::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_txtFile->clear();
+    m_txtFile->setFocus();
+}
+
+void TfrmCreaArchivio::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (m_fin.frmAvvio) {
+        m_fin.frmAvvio->show();
+        m_fin.frmAvvio->activateWindow();
+    }
+}
+
+bool TfrmCreaArchivio::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_txtFile && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Return creates nothing here: the diary is created only by its button.
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            return true;
+        const QString text = key->text();
+        if (text.size() == 1 && carattereRifiutato(text.at(0)))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmCreaArchivio::btnApplicaClick()
+{
+    m_lblFile->clear();
+    const QString nome = Rifila(m_txtFile->text());
+    if (nome.isEmpty()) {
+        Messaggio(this, TipoMessaggio::Avviso,
+                  QStringLiteral("Attenzione: per creare il nuovo diario è necessario indicare il suo nome."));
+        m_txtFile->setFocus();
+        return;
+    }
+    // Typing cannot bring these in, but pasting can: such a name would reach outside the folder.
+    if (nomeFuoriCartella(nome)) {
+        Messaggio(this, TipoMessaggio::Avviso,
+                  QStringLiteral("Attenzione: il nome del diario non può contenere i caratteri / e \\ né la "
+                                 "sequenza .."));
+        m_txtFile->setFocus();
+        return;
+    }
+    m_lblFile->setText(m_fin.cartella + nome + QStringLiteral(".dia"));
+    const QFileInfo esistente(m_lblFile->text());
+    if (esistente.exists() && !esistente.isDir()) {
+        Messaggio(this, TipoMessaggio::Avviso,
+                  QStringLiteral("Attenzione: il nome del diario indicato è già stato utilizzato in precedenza.\r\n\r\n"
+                                 "Inserire un nome diverso oppure, se si desidera aprire un diario già creato, "
+                                 "premere il pulsante Apri diario esistente."));
+        return;
+    }
+    if (!pesalibro::eseguiProtetto(this, [this] { creaArchivioVuoto(m_lblFile->text()); }))
+        return;
+    Messaggio(this, TipoMessaggio::Informazione,
+              QStringLiteral("Il file di archivio relativo al nuovo diario è stato creato con successo.\r\n\r\n"
+                             "E' ora possibile visualizzarlo nell'elenco dei diari esistenti."));
+    close();
+}

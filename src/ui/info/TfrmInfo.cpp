@@ -1,0 +1,78 @@
+#include "ui/info/TfrmInfo.h"
+
+#include "platform/gui/Shell.h"
+#include "ui/common/Modale.h"
+#include "ui/common/Widgets.h"
+#include "ui/info/Collegamento.h"
+#include "ui/info/Produttore.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include <memory>
+
+TfrmInfo::TfrmInfo(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmInfo"));
+    setWindowTitle(QStringLiteral(" Informazioni su Pesalibro"));
+    setFixedSize(473, 579);
+    setModal(true);
+
+    // Unlike the other windows, the panel sits at the top left and the mail link lies below it,
+    // directly on the window.
+    auto* pan = new QWidget(this);
+    pan->setObjectName(QStringLiteral("panContainer"));
+    pan->setGeometry(15, 15, 442, 490);
+
+    new ui::Rettangolo(pan, QStringLiteral("shpSfondo"), QRect(8, 8, 425, 72), Qt::white, QColor(0x84, 0xAD, 0xD0));
+    new ui::Immagine(pan, QStringLiteral("imgLogo"), QRect(24, 16, 392, 54), QStringLiteral(":/info/logo_info.svg"));
+    ui::etichetta(pan, QStringLiteral("lblTitolo"), {8, 92}, QStringLiteral("Il diario alimentare per la tua dieta"),
+                  ui::carattere(QStringLiteral("Arial"), 14), ui::colori::cremisi);
+    new ui::Immagine(pan, QStringLiteral("imgUtente"), QRect(8, 112, 425, 110), QStringLiteral(":/info/utente.svg"));
+    new ui::Immagine(pan, QStringLiteral("imgWarning"), QRect(8, 230, 425, 249), QStringLiteral(":/info/warning.svg"));
+
+    m_btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
+    m_btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
+    // Its place is counted from the panel, whose lower edge it overhangs: it lies on the window so
+    // that it is not cut off.
+    m_btnChiudi->setGeometry(QRect(pan->pos() + QPoint(280, 504), QSize(161, 41)));
+    m_btnChiudi->setCursor(Qt::PointingHandCursor);
+    m_btnChiudi->setFont(ui::carattere(QStringLiteral("Verdana"), 12));
+    m_btnChiudi->setDefault(true);
+
+    auto* imgEmail = new ui::Immagine(this, QStringLiteral("imgEmail"), QRect(15, 531, 23, 16),
+                                      QStringLiteral(":/info/email.svg"), true);
+    m_lnkWeb = new ui::Collegamento(this, QStringLiteral("lnkWeb"), {46, 528}, produttore::indirizzoMail(),
+                                    ui::carattere(QStringLiteral("Tahoma"), 14));
+    m_lnkWeb->aggancia(imgEmail);
+
+    connect(m_lnkWeb, &ui::Collegamento::clicked, this, &TfrmInfo::lnkWebClick);
+    connect(m_btnChiudi, &QPushButton::clicked, this, &QDialog::accept);
+    m_btnChiudi->setFocus();
+    ui::centra(this);
+}
+
+void TfrmInfo::apri(QWidget* owner)
+{
+    auto window = std::make_unique<TfrmInfo>(owner);
+    ui::eseguiModale(window.get());
+}
+
+void TfrmInfo::paintEvent(QPaintEvent*) { ui::dipingiGradiente(this, ui::colori::bluAcciaio, Qt::white); }
+
+void TfrmInfo::keyPressEvent(QKeyEvent* event)
+{
+    // The window closes only by its "Chiudi" button.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfrmInfo::lnkWebClick()
+{
+    m_lnkWeb->impostaColore(ui::Collegamento::kBlu);
+    TMisc::Open(produttore::collegamentoMail());
+}
