@@ -1,0 +1,162 @@
+#include "ui/expdiario/GrigliaSchede.h"
+
+#include "data/Archivio.h"
+#include "ui/common/Widgets.h"
+
+#include <QHeaderView>
+
+#include <cstring>
+
+namespace ui {
+
+const std::array<ColonnaGriglia, kColonneGriglia>& colonneGriglia()
+{
+    static const std::array<ColonnaGriglia, kColonneGriglia> columns = {{
+        {"colNum", "N.", 60, -1, false},
+        {"colPaziente", "Cognome e nome", 220, Paziente, false},
+        {"colSesso", "Sesso", 80, Sesso, true},
+        {"colDataNasc", "Data di nascita", 140, DataNasc, false},
+        {"colStatura", "Statura in cm", 140, Statura, false},
+        {"colRecapito", "Recapito telefonico", 180, Recapito, true},
+        {"colPeso", "Peso rilevato", 140, Peso, false},
+        {"colData", "Data rilevamento", 140, Data, false},
+        {"colObiettivo", "Peso obiettivo", 140, Obiettivo, false},
+        {"colDifferenza", "Differenza", 140, Differenza, true},
+        {"colColazione", "Colazione", 300, Colazione_G1, true},
+        {"colColKcal", "Kcal colazione", 140, ColKcal_G1, false},
+        {"colSpuntino", "Spuntino", 300, Spuntino_G1, true},
+        {"colSpuKcal", "Kcal spuntino", 140, SpuKcal_G1, true},
+        {"colPranzo", "Pranzo", 300, Pranzo_G1, false},
+        {"colPraKcal", "Kcal pranzo", 140, PraKcal_G1, true},
+        {"colMerenda", "Merenda", 300, Merenda_G1, true},
+        {"colMerKcal", "Kcal merenda", 140, MerKcal_G1, true},
+        {"colCena", "Cena", 300, Cena_G1, true},
+        {"colCenKcal", "Kcal cena", 140, CenKcal_G1, true},
+        {"colTotKcal", "Totale kcal", 140, TotKcal_G1, false},
+        {"coAttivita", "Attività fisica praticata", 300, Attivita, true},
+        {"colGirovita", "Girovita", 140, Girovita, true},
+        {"coNote", "Note", 300, Note, true},
+    }};
+    return columns;
+}
+
+int colonnaGriglia(const char* nome)
+{
+    for (int c = 0; c < kColonneGriglia; ++c)
+        if (std::strcmp(colonneGriglia()[size_t(c)].nome, nome) == 0)
+            return c;
+    return -1;
+}
+
+int ModelloSchede::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_righe.size());
+}
+
+int ModelloSchede::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColonneGriglia; }
+
+QVariant ModelloSchede::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return cella(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole && index.column() == 0)
+        return int(Qt::AlignCenter);
+    return {};
+}
+
+bool ModelloSchede::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    m_righe[size_t(index.row())][size_t(index.column())] = value.toString();
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+QVariant ModelloSchede::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColonneGriglia)
+        return QString::fromUtf8(colonneGriglia()[size_t(section)].titolo);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags ModelloSchede::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && colonneGriglia()[size_t(index.column())].modificabile)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+void ModelloSchede::impostaRighe(std::vector<Riga> righe)
+{
+    beginResetModel();
+    m_righe = std::move(righe);
+    endResetModel();
+}
+
+GrigliaSchede::GrigliaSchede(QWidget* parent, QRect geometry)
+    : QTableView(parent)
+    , m_modello(new ModelloSchede(this))
+{
+    setObjectName(QStringLiteral("grdRecords"));
+    setGeometry(geometry);
+    setModel(m_modello);
+    setAlternatingRowColors(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                    | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setWordWrap(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(21);
+    verticalHeader()->setMinimumSectionSize(21);
+    horizontalHeader()->setFixedHeight(21);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int c = 0; c < kColonneGriglia; ++c)
+        setColumnWidth(c, colonneGriglia()[size_t(c)].larghezza);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::AlternateBase, QColor(0xE6, 0xEE, 0xF7));
+    pal.setColor(QPalette::Text, Qt::black);
+    setPalette(pal);
+    setFont(carattere(QStringLiteral("Tahoma"), 9));
+}
+
+void GrigliaSchede::riempi(const QString& percorsoArchivio)
+{
+    std::vector<ModelloSchede::Riga> rows;
+    try {
+        auto file = ApriSchede(percorsoArchivio);
+        const qint64 n = NumeroSchede(*file);
+        // Every sheet has its row from the start; a read that fails leaves the rest empty.
+        rows.resize(size_t(n));
+        char record[kDimensioneScheda];
+        for (qint64 k = 0; k < n; ++k) {
+            LeggiScheda(*file, k, record);
+            const TScheda scheda = DecodificaScheda(record);
+            ModelloSchede::Riga& row = rows[size_t(k)];
+            row[0] = QString::number(k + 1);
+            for (int c = 1; c < kColonneGriglia; ++c)
+                row[size_t(c)] = scheda[colonneGriglia()[size_t(c)].campo];
+        }
+        ChiudiSchede(*file);
+    } catch (const ArchivioError&) {
+    }
+    m_modello->impostaRighe(std::move(rows));
+}
+
+void GrigliaSchede::confermaModifica()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex()))
+        commitData(editor);
+}
+
+} // namespace ui

@@ -1,0 +1,174 @@
+#include "ui/riepdiario/ListaSchede.h"
+
+#include "data/Archivio.h"
+#include "data/RigaElenco.h"
+#include "platform/Cp1252.h"
+#include "ui/common/EditorScheda.h"
+#include "ui/common/Widgets.h"
+
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+namespace ui {
+namespace {
+
+constexpr int kLarghezzaRiga = 1600;
+
+// The fields the list line and the row filter look at.
+constexpr int kCampiRiga[] = {Paziente, Data, Peso, Obiettivo, Differenza, TotKcal_G1, Girovita, Note};
+
+// One field of a record, decoded and trimmed as DecodificaScheda does, without decoding the rest.
+QString campo(const char* record, int c)
+{
+    const CampoScheda& f = kCampi[size_t(c)];
+    const int length = std::min(int(static_cast<unsigned char>(record[f.offset])), f.capacita);
+    return Rifila(cp1252::decode(record + f.offset + 1, length));
+}
+
+// The part of a record the list line needs.
+TScheda schedaPerRiga(const char* record)
+{
+    TScheda s;
+    for (int c : kCampiRiga)
+        s[c] = campo(record, c);
+    return s;
+}
+
+// Every row the same size: 1600 pixels wide, as tall as a line of the list's font.
+class DelegatoRiga : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(kLarghezzaRiga, QStyledItemDelegate::sizeHint(option, index).height());
+    }
+};
+
+} // namespace
+
+int ModelloRighe::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_righe.size());
+}
+
+QVariant ModelloRighe::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_righe.size())
+        return {};
+    return m_righe.at(index.row());
+}
+
+void ModelloRighe::impostaRighe(QStringList righe)
+{
+    beginResetModel();
+    m_righe = std::move(righe);
+    endResetModel();
+}
+
+ListaSchede::ListaSchede(QWidget* parent, QRect geometry)
+    : QListView(parent)
+    , m_modello(new ModelloRighe(this))
+{
+    setObjectName(QStringLiteral("lstRecords"));
+    setGeometry(geometry);
+    setModel(m_modello);
+    setItemDelegate(new DelegatoRiga(this));
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTextElideMode(Qt::ElideNone);
+    setWordWrap(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFont(carattere(QStringLiteral("Courier New"), 12));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Text, Qt::black);
+    pal.setColor(QPalette::Base, Qt::white);
+    setPalette(pal);
+}
+
+void ListaSchede::riempi(const QString& percorsoArchivio)
+{
+    QStringList rows;
+    try {
+        leggiRighe(percorsoArchivio, rows);
+    } catch (const ArchivioError&) {
+        // A diary that cannot be read shows what could be read, without a word.
+    }
+    m_modello->impostaRighe(std::move(rows));
+    selectionModel()->clearSelection();
+}
+
+void ListaSchede::svuota() { m_modello->impostaRighe({}); }
+
+int ListaSchede::rigaSelezionata() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void ListaSchede::selezionaRiga(int riga)
+{
+    const QModelIndex index = m_modello->index(riga, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index);
+}
+
+void ListaSchede::richiamaSelezionata(EditorScheda& editor) const
+{
+    const int row = rigaSelezionata();
+    if (row < 0)
+        return;
+    try {
+        richiamaScheda(editor, righe().at(row));
+    } catch (const std::exception&) {
+    }
+}
+
+void ListaSchede::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QListView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit doppioClic();
+}
+
+void leggiRighe(const QString& percorsoArchivio, QStringList& righe)
+{
+    righe.clear();
+    auto file = ApriSchede(percorsoArchivio);
+    const qint64 n = NumeroSchede(*file);
+    righe.reserve(qsizetype(n));
+    char record[kDimensioneScheda];
+    for (qint64 k = 0; k < n; ++k) {
+        LeggiScheda(*file, k, record);
+        if (campo(record, Paziente).isEmpty())
+            continue;
+        righe.append(RigaElenco(schedaPerRiga(record)));
+    }
+    ChiudiSchede(*file);
+}
+
+bool richiamaScheda(EditorScheda& editor, const QString& riga)
+{
+    const QString wanted = Rifila(riga);
+    auto file = ApriSchede(Rifila(editor.fileArchivio()));
+    const qint64 n = NumeroSchede(*file);
+    bool found = false;
+    char record[kDimensioneScheda];
+    for (qint64 k = 0; k < n; ++k) {
+        LeggiScheda(*file, k, record);
+        if (Rifila(RigaElenco(schedaPerRiga(record))) != wanted)
+            continue;
+        const TScheda scheda = DecodificaScheda(record);
+        for (int c = 0; c < kNumeroCampi; ++c)
+            editor.impostaCampo(c, scheda[c]);
+        editor.impostaPosizione(QString::number(k + 1));
+        found = true;
+    }
+    ChiudiSchede(*file);
+    return found;
+}
+
+} // namespace ui

@@ -1,0 +1,14 @@
+#include "ui/riepdiario/StampaElenco.h"
+
+#include "platform/gui/Stampa.h"
+#include "report/Designs.h"
+
+namespace ui {
+
+void stampaElenco(QWidget* parent, report::Report& repRiepilogo, const QString& nomeDiario, const QStringList& righe)
+{
+    report::preparaRiepilogo(repRiepilogo, nomeDiario, righe);
+    repRiepilogo.Print(pesalibro::stampante(), parent);
+}
+
+} // namespace ui

@@ -1,0 +1,318 @@
+// The record list: its rows, the search, the recall into the editor, the printed list.
+#include "Archivi.h"
+
+#include "data/RigaElenco.h"
+#include "platform/gui/MessageBoxes.h"
+#include "ui/common/Modale.h"
+#include "ui/riepdiario/ListaSchede.h"
+#include "ui/riepdiario/TfrmRiepDiario.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using pesalibro::FakeMessageBoxes;
+using pesalibro::TipoMessaggio;
+
+class TestRiepDiario : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    FakeMessageBoxes m_messaggi;
+    EditorFinto m_editor;
+    std::unique_ptr<TfrmRiepDiario> m_form;
+
+    QString percorso() const { return m_dir->filePath(QStringLiteral("Rossi.dia")); }
+
+    TfrmRiepDiario* apri(const QList<TScheda>& schede)
+    {
+        if (!scriviArchivio(percorso(), schede))
+            return nullptr;
+        m_form = std::make_unique<TfrmRiepDiario>(nullptr, &m_editor);
+        m_form->show();
+        return m_form.get();
+    }
+    ui::ListaSchede* lista() const { return m_form->findChild<ui::ListaSchede*>(QStringLiteral("lstRecords")); }
+    void trova(const QString& testo)
+    {
+        auto* txtTrova = m_form->findChild<QLineEdit*>(QStringLiteral("txtTrova"));
+        if (txtTrova->text() != testo)
+            txtTrova->setText(testo);
+        QTest::mouseClick(m_form->findChild<QPushButton*>(QStringLiteral("btnTrova")), Qt::LeftButton);
+    }
+    void doppioClicSu(int riga)
+    {
+        ui::ListaSchede* l = lista();
+        const QPoint at = riga >= 0 ? l->visualRect(l->model()->index(riga, 0)).center()
+                                    : QPoint(10, l->viewport()->height() - 5);
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_messaggi = FakeMessageBoxes();
+        pesalibro::impostaMessaggi(&m_messaggi);
+        m_editor = EditorFinto();
+        m_editor.file = QStringLiteral("  ") + percorso() + QStringLiteral(" ");
+    }
+    void cleanup()
+    {
+        m_form.reset();
+        pesalibro::impostaMessaggi(nullptr);
+        ui::impostaGestoreModale({});
+    }
+
+    void finestra()
+    {
+        TfrmRiepDiario* w = apri({});
+        QCOMPARE(w->windowTitle(), QStringLiteral(" Trova schede in archivio"));
+        QCOMPARE(w->size(), QSize(862, 560));
+        QCOMPARE(w->findChild<QWidget*>(QStringLiteral("panContainer"))->size(), QSize(833, 529));
+        ui::ListaSchede* l = lista();
+        QCOMPARE(l->geometry(), QRect(16, 176, 801, 273));
+        QCOMPARE(l->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(l->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(l->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(l->palette().color(QPalette::Text), QColor(Qt::black));
+        QCOMPARE(l->font().pointSize(), 12);
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblRigo03"))->text(),
+                 QStringLiteral("Fare doppio clic su una voce in elenco per richiamare la scheda"));
+        for (const char* name : {"imgLogo", "icoIstruzioni", "shpLente", "imgLente", "shpSfondo", "txtTrova",
+                                 "btnTrova", "shpLista", "btnChiudi", "btnStampa"})
+            QVERIFY2(w->findChild<QWidget*>(QLatin1String(name)), name);
+    }
+
+    void righeSaltanoPazienteVuoto()
+    {
+        const QList<TScheda> schede = {
+            scheda("Rossi Mario", "01/03/2024", "82,00", "prima"),
+            scheda("   ", "02/03/2024", "81,50", "senza nome"),
+            scheda("", "03/03/2024", "81,00"),
+            scheda("Rossi Mario", "04/03/2024", "80,50", "", "123456789012345"),
+        };
+        apri(schede);
+        QCOMPARE(lista()->righe(), QStringList({RigaElenco(schede[0]), RigaElenco(schede[3])}));
+        QCOMPARE(lista()->rigaSelezionata(), -1);
+        // Rows are 1600 pixels wide: the list scrolls sideways.
+        QCOMPARE(lista()->visualRect(lista()->model()->index(0, 0)).width(), 1600);
+        QVERIFY(lista()->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(lista()->righe()[1].contains(QStringLiteral("Tot. kcal: 1234567890  Vita")));
+    }
+
+    void archivioMancanteCreatoVuoto()
+    {
+        m_form = std::make_unique<TfrmRiepDiario>(nullptr, &m_editor);
+        m_form->show();
+        QVERIFY(QFile::exists(percorso()));
+        QCOMPARE(QFileInfo(percorso()).size(), 0);
+        QCOMPARE(lista()->numeroRighe(), 0);
+    }
+
+    void archivioIlleggibileInSilenzio()
+    {
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Rossi.dia")));
+        m_form = std::make_unique<TfrmRiepDiario>(nullptr, &m_editor);
+        m_form->show();
+        QCOMPARE(lista()->numeroRighe(), 0);
+        QVERIFY(m_messaggi.mostrati.isEmpty());
+    }
+
+    void ricerca_data()
+    {
+        QTest::addColumn<int>("selezioneIniziale");
+        QTest::addColumn<QStringList>("testi");   // typed before each press of Trova
+        QTest::addColumn<QList<int>>("selezioni"); // the selected row after each press
+
+        QTest::newRow("nuova ricerca parte dall'alto") << 3 << QStringList{"pranzo"} << QList<int>{1};
+        QTest::newRow("nuova ricerca prova per prima la riga in cima") << 2 << QStringList{"colazione"}
+                                                                      << QList<int>{0};
+        QTest::newRow("ripetuta: avanza e ricomincia") << -1 << QStringList{"pranzo", "pranzo", "pranzo", "pranzo"}
+                                                      << QList<int>{1, 2, 4, 1};
+        QTest::newRow("maiuscole trovano minuscole") << -1 << QStringList{"PRANZO", "PrAnZo"} << QList<int>{1, 2};
+        QTest::newRow("testo cambiato riparte dall'alto") << -1 << QStringList{"pranzo", "pranzo", "cena"}
+                                                         << QList<int>{1, 2, 0};
+        QTest::newRow("unica corrispondenza resta selezionata") << -1 << QStringList{"unica", "unica", "unica"}
+                                                               << QList<int>{3, 3, 3};
+        QTest::newRow("maiuscola accentata non trova la minuscola") << 2 << QStringList{"ÀNCORA", "àNCORA"}
+                                                                   << QList<int>{2, 3};
+        QTest::newRow("nessuna corrispondenza seleziona la prima") << -1 << QStringList{"zucchero"} << QList<int>{0};
+        QTest::newRow("nessuna corrispondenza non sposta") << 2 << QStringList{"zucchero", "zucchero"}
+                                                          << QList<int>{2, 2};
+        QTest::newRow("testo vuoto non trova niente") << -1 << QStringList{"", ""} << QList<int>{0, 0};
+        QTest::newRow("spazi non rifilati") << 2 << QStringList{"abbondanti "} << QList<int>{2};
+        QTest::newRow("parola dei testi fissi in ogni riga") << 2 << QStringList{"PESO", "Peso", "peso"}
+                                                            << QList<int>{0, 1, 2};
+    }
+    void ricerca()
+    {
+        QFETCH(int, selezioneIniziale);
+        QFETCH(QStringList, testi);
+        QFETCH(QList<int>, selezioni);
+        apri({
+            scheda("Rossi", "01/03/2024", "82,00", "colazione e cena abbondanti"),
+            scheda("Rossi", "02/03/2024", "81,50", "pranzo leggero"),
+            scheda("Rossi", "03/03/2024", "81,00", "PRANZO fuori casa"),
+            scheda("Rossi", "04/03/2024", "80,50", "àncora; nota unica"),
+            scheda("Rossi", "05/03/2024", "80,00", "ancora Pranzo"),
+        });
+        if (selezioneIniziale >= 0)
+            lista()->selezionaRiga(selezioneIniziale);
+        for (int i = 0; i < testi.size(); ++i) {
+            trova(testi[i]);
+            QCOMPARE(lista()->rigaSelezionata(), selezioni[i]);
+        }
+        QVERIFY(m_messaggi.mostrati.isEmpty());
+    }
+
+    void ricercaSuListaVuota()
+    {
+        apri({scheda("", "01/03/2024", "82,00")});
+        trova(QStringLiteral("peso"));
+        QCOMPARE(m_messaggi.mostrati.size(), 1);
+        QCOMPARE(m_messaggi.mostrati[0].tipo, TipoMessaggio::Semplice);
+        QCOMPARE(m_messaggi.mostrati[0].testo,
+                 QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
+    }
+
+    void invioPassaATrovaSenzaCercare()
+    {
+        apri({scheda("Rossi", "01/03/2024", "82,00", "pranzo")});
+        QApplication::setActiveWindow(m_form.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        auto* txtTrova = m_form->findChild<QLineEdit*>(QStringLiteral("txtTrova"));
+        auto* btnTrova = m_form->findChild<QPushButton*>(QStringLiteral("btnTrova"));
+        QCOMPARE(QApplication::focusWidget(), txtTrova);
+        QTest::keyClicks(txtTrova, QStringLiteral("pranzo"));
+        QTest::keyClick(txtTrova, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), btnTrova);
+        QCOMPARE(lista()->rigaSelezionata(), -1);
+        QVERIFY(m_form->isVisible());
+        // A second Enter presses the focused button.
+        QTest::keyClick(btnTrova, Qt::Key_Return);
+        QCOMPARE(lista()->rigaSelezionata(), 0);
+        QVERIFY(m_form->isVisible());
+    }
+
+    void richiamoScriveTuttiICampi()
+    {
+        TScheda piena = scheda("Bianchi Anna", "05/03/2024", "64,30", "tutto bene");
+        for (int c = 0; c < kNumeroCampi; ++c)
+            if (piena[c].isEmpty())
+                piena[c] = QStringLiteral("v%1").arg(c);
+        apri({scheda("Bianchi Anna", "04/03/2024", "65,00"), piena, scheda("Bianchi Anna", "06/03/2024", "64,00")});
+        doppioClicSu(1);
+        QVERIFY(!m_form->isVisible());
+        for (int c = 0; c < kNumeroCampi; ++c)
+            QCOMPARE(m_editor.campi[size_t(c)], piena[c]);
+        QCOMPARE(m_editor.posizione, QStringLiteral("2"));
+        QCOMPARE(lista()->numeroRighe(), 0); // closing empties the list
+    }
+
+    void richiamoDiRigheUgualiPrendeLUltima()
+    {
+        // The person's data and the meals are not in the line: these three sheets share it, the
+        // third one without a name and therefore without a row.
+        TScheda a = scheda("Rossi Mario", "01/03/2024", "82,00", "uguale");
+        TScheda b = a;
+        b[Colazione_G1] = QStringLiteral("seconda");
+        TScheda c = a;
+        c[Paziente] = QString();
+        c[Colazione_G1] = QStringLiteral("terza senza nome");
+        TScheda altra = scheda("Rossi Mario", "02/03/2024", "81,00");
+
+        for (int row : {0, 1}) {
+            apri({a, b, altra, c, altra});
+            QCOMPARE(lista()->numeroRighe(), 4);
+            QCOMPARE(lista()->righe()[0], lista()->righe()[1]);
+            doppioClicSu(row);
+            QCOMPARE(m_editor.campi[Colazione_G1], QStringLiteral("terza senza nome"));
+            QCOMPARE(m_editor.campi[Paziente], QString());
+            QCOMPARE(m_editor.posizione, QStringLiteral("4"));
+            QVERIFY(!m_form->isVisible());
+        }
+    }
+
+    void richiamoCampiRifilati()
+    {
+        // A file written elsewhere may hold spaces around a value; the editor gets it trimmed.
+        TScheda s = scheda("Rossi", "01/03/2024", "82,00");
+        QByteArray record = CodificaScheda(s);
+        const QByteArray note = "  spazi  ";
+        record[kCampi[Note].offset] = char(note.size());
+        record.replace(kCampi[Note].offset + 1, note.size(), note);
+        QVERIFY(scriviArchivio(percorso(), {}));
+        QFile f(percorso());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(record);
+        f.close();
+        m_form = std::make_unique<TfrmRiepDiario>(nullptr, &m_editor);
+        m_form->show();
+        doppioClicSu(0);
+        QCOMPARE(m_editor.campi[Note], QStringLiteral("spazi"));
+        QCOMPARE(m_editor.posizione, QStringLiteral("1"));
+    }
+
+    void richiamoSenzaSelezioneChiudeInSilenzio()
+    {
+        apri({scheda("Rossi", "01/03/2024", "82,00")});
+        doppioClicSu(-1); // below the only row
+        QVERIFY(!m_form->isVisible());
+        QCOMPARE(m_editor.scritture, 0);
+        QCOMPARE(m_editor.posizione, QStringLiteral("-"));
+        QVERIFY(m_messaggi.mostrati.isEmpty());
+    }
+
+    void richiamoConArchivioSparitoChiudeInSilenzio()
+    {
+        apri({scheda("Rossi", "01/03/2024", "82,00")});
+        lista()->selezionaRiga(0);
+        QVERIFY(QFile::remove(percorso()));
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Rossi.dia")));
+        doppioClicSu(0);
+        QVERIFY(!m_form->isVisible());
+        QCOMPARE(m_editor.scritture, 0);
+        QVERIFY(m_messaggi.mostrati.isEmpty());
+    }
+
+    void chiudi()
+    {
+        apri({scheda("Rossi", "01/03/2024", "82,00")});
+        QTest::keyClick(m_form.get(), Qt::Key_Escape);
+        QVERIFY(m_form->isVisible());
+        QTest::mouseClick(m_form->findChild<QPushButton*>(QStringLiteral("btnChiudi")), Qt::LeftButton);
+        QVERIFY(!m_form->isVisible());
+        QCOMPARE(lista()->numeroRighe(), 0);
+        QCOMPARE(m_editor.scritture, 0);
+    }
+
+    void apertura()
+    {
+        QVERIFY(scriviArchivio(percorso(), {scheda("Rossi", "01/03/2024", "82,00", "una")}));
+        bool visto = false;
+        ui::impostaGestoreModale([&](QDialog* d) {
+            visto = true;
+            QVERIFY(qobject_cast<TfrmRiepDiario*>(d));
+            QVERIFY(d->isModal());
+            auto* l = d->findChild<ui::ListaSchede*>(QStringLiteral("lstRecords"));
+            QCOMPARE(l->numeroRighe(), 1);
+            l->selezionaRiga(0);
+            QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(l->model()->index(0, 0)).center());
+        });
+        apriRiepDiario(nullptr, &m_editor);
+        QVERIFY(visto);
+        QCOMPARE(m_editor.campi[Note], QStringLiteral("una"));
+    }
+};
+
+QTEST_MAIN(TestRiepDiario)
+#include "tst_riepdiario.moc"
