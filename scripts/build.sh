@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds Pesalibro in build/ (the executable and its password store land in build/).
+# Configures and builds Pesalibro (the executable and its password store land in build/).
+#   scripts/build.sh [preset]    preset: default (build/) or asan (build-asan/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build -j2
+preset="${1:-default}"
+cmake --preset "$preset" > /dev/null
+cmake --build --preset "$preset"

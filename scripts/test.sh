@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless through CTest.
+# Installs what is missing, builds, and runs every test headless through CTest: first the normal
+# build, then the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
-cd build
-ctest --output-on-failure -j2 --timeout 600
+for preset in default asan; do
+    echo "== $preset build =="
+    bash scripts/build.sh "$preset"
+    ctest --preset "$preset"
+done

@@ -74,7 +74,7 @@ void TestProfilo::reading_data()
                                                           << "Bianchi" << "60";
     QTest::newRow("other section only") << QByteArray("[Altro]\r\nNome=X\r\n") << "" << "";
     QTest::newRow("code page 1252") << QByteArray("[Dati Personali]\r\nNome=Nicol\xF2\r\n") << QStringLiteral("Nicolò") << "";
-    QTest::newRow("binary garbage") << QByteArray("\x00\xFF[\x01=\n\n===", 12) << "" << "";
+    QTest::newRow("binary garbage") << QByteArray("\x00\xFF[\x01=\n\n===", 10) << "" << "";
     QTest::newRow("value cut at 2047") << QByteArray("[Dati Personali]\r\nNome=" + QByteArray(3000, 'n') + "\r\n")
                                        << QString(2047, QLatin1Char('n')) << "";
 }
