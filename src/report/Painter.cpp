@@ -92,6 +92,15 @@ void paintPicture(QPainter& painter, const PreparedItem& item, double k, Picture
     paintFrame(painter, item, box, k);
 }
 
+// A printer may refuse margins below its own; paper and orientation are what matter.
+void applyLayout(QPagedPaintDevice* device, const QPageLayout& layout)
+{
+    if (device->setPageLayout(layout))
+        return;
+    device->setPageSize(layout.pageSize());
+    device->setPageOrientation(layout.orientation());
+}
+
 void paintItems(QPainter& painter, const PreparedPage& page, double k, PictureCache& pictures)
 {
     painter.setRenderHint(QPainter::Antialiasing);
@@ -179,7 +188,7 @@ bool paintReport(QPagedPaintDevice* device, const PreparedReport& report, const 
         return false;
 
     QPageLayout layout = pageLayoutFor(report.pages.at(pages.first()));
-    device->setPageLayout(layout);
+    applyLayout(device, layout);
     QPainter painter;
     if (!painter.begin(device))
         return false;
@@ -190,7 +199,7 @@ bool paintReport(QPagedPaintDevice* device, const PreparedReport& report, const 
         if (n > 0) {
             const QPageLayout next = pageLayoutFor(page);
             if (!next.isEquivalentTo(layout)) {
-                device->setPageLayout(next);
+                applyLayout(device, next);
                 layout = next;
             }
             if (!device->newPage()) {

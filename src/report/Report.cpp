@@ -2,6 +2,7 @@
 
 #include "data/Impostazioni.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -234,16 +235,26 @@ private:
         item.frame = box.frame;
         item.frameWidth = box.frameWidth;
         item.style = box.style;
-        item.lines = expandLines(box, m_today);
+        item.lines = printedLines(box);
         item.first = begin;
         item.count = count;
         item.firstLineTop = top + double(begin) * p + base;
         m_out.pages.last().items.append(item);
     }
 
+    // The printed lines of a box, worked out once per preparation: a split box gives many items.
+    QStringList printedLines(const TextBox& box)
+    {
+        auto it = m_printed.find(&box);
+        if (it == m_printed.end())
+            it = m_printed.insert(&box, expandLines(box, m_today));
+        return it.value();
+    }
+
     const Page& m_page;
     PreparedReport& m_out;
     QString m_today;
+    QHash<const TextBox*, QStringList> m_printed;
     double m_left = 0;
     double m_top = 0;
     double m_areaHeight = 0;

@@ -1,0 +1,137 @@
+#include "platform/gui/Stampa.h"
+
+#include "platform/gui/MessageBoxes.h"
+#include "report/Painter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace pesalibro {
+namespace {
+
+Stampante*& installed()
+{
+    static Stampante* s = nullptr;
+    return s;
+}
+
+} // namespace
+
+bool nessunaStampanteInstallata() { return QPrinterInfo::availablePrinterNames().isEmpty(); }
+
+QString titoloDialogoStampa(bool senzaStampanti)
+{
+    if (senzaStampanti)
+        return QStringLiteral("Stampa - nessuna stampante installata: la stampa verrà salvata in un file PDF");
+    return QStringLiteral("Stampa");
+}
+
+QString filePdfProposto(const QString& titolo)
+{
+    QString base = titolo.trimmed();
+    static const QString vietati = QStringLiteral("/\\:*?\"<>|");
+    for (QChar& c : base)
+        if (vietati.contains(c) || c.unicode() < 32)
+            c = QLatin1Char('_');
+    if (base.isEmpty())
+        base = QStringLiteral("Stampa");
+    const QDir home = QDir::home();
+    QString path = home.filePath(base + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = home.filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
+    return path;
+}
+
+void preparaStampante(QPrinter& printer, const report::PreparedReport& report, bool senzaStampanti)
+{
+    printer.setDocName(report.title);
+    printer.setCreator(QStringLiteral("Pesalibro"));
+    printer.setFullPage(true);
+    if (!report.pages.isEmpty()) {
+        const QPageLayout layout = report::pageLayoutFor(report.pages.first());
+        printer.setPageSize(layout.pageSize());
+        printer.setPageOrientation(layout.orientation());
+        printer.setFromTo(0, 0);
+    }
+    if (senzaStampanti) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(filePdfProposto(report.title));
+    }
+}
+
+bool stampaSu(QPrinter& printer, const report::PreparedReport& report)
+{
+    const int pageCount = int(report.pages.size());
+    int from = 0;
+    int to = 0;
+    if (printer.printRange() == QPrinter::PageRange) {
+        from = printer.fromPage();
+        to = printer.toPage();
+    }
+    // A printer that makes copies itself gets one run; otherwise the runs are drawn here.
+    const bool copieDelSistema = printer.supportsMultipleCopies();
+    const QList<int> order = report::printOrder(pageCount, from, to, copieDelSistema ? 1 : printer.copyCount(),
+                                                printer.collateCopies());
+    if (order.isEmpty())
+        return false;
+    printer.setDocName(report.title);
+    printer.setFullPage(true);
+    return report::paintReport(&printer, report, order);
+}
+
+bool QtStampante::stampa(QWidget* parent, const report::PreparedReport& report)
+{
+    if (report.pages.isEmpty())
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    const bool senzaStampanti = nessunaStampanteInstallata();
+    preparaStampante(printer, report, senzaStampanti);
+
+    QPrintDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("dlgStampa"));
+    dialog.setWindowTitle(titoloDialogoStampa(senzaStampanti));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
+                      | QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setMinMax(1, int(report.pages.size()));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+
+    if (!stampaSu(printer, report)) {
+        QString testo = QStringLiteral("Attenzione: la stampa non è riuscita.");
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+            testo = QStringLiteral("Attenzione: impossibile scrivere il file \"%1\".")
+                        .arg(QDir::toNativeSeparators(printer.outputFileName()));
+        Messaggio(parent, TipoMessaggio::Avviso, testo);
+        return false;
+    }
+    return true;
+}
+
+bool FakeStampante::stampa(QWidget*, const report::PreparedReport& report)
+{
+    richieste.append(report);
+    const bool stampato = risposte.isEmpty() ? true : risposte.takeFirst();
+    if (!stampato)
+        return false;
+    stampati.append(report);
+    if (!filePdf.isEmpty()) {
+        QFile file(filePdf);
+        if (!file.open(QIODevice::WriteOnly) || !report::writePdf(report, &file))
+            return false;
+    }
+    return true;
+}
+
+Stampante& stampante()
+{
+    static QtStampante real;
+    return installed() ? *installed() : real;
+}
+
+void impostaStampante(Stampante* s) { installed() = s; }
+
+} // namespace pesalibro

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "report/PreparedReport.h"
+#include "report/Report.h"
+
+#include <QList>
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+namespace pesalibro {
+
+// The print seam: prepared pages go through here to the print dialog and the printer, so tests
+// can answer the dialog and read what was printed.
+class Stampante : public report::PrintTarget
+{
+public:
+    // Shows the print dialog and prints; false when the dialog was cancelled or nothing printed.
+    bool stampa(QWidget* parent, const report::PreparedReport& report) override = 0;
+};
+
+// The real one: the toolkit's print dialog (printer, pages, copies), then the pages one at a
+// time. With no printer installed the dialog says so and offers a PDF file in the home folder.
+class QtStampante : public Stampante
+{
+public:
+    bool stampa(QWidget* parent, const report::PreparedReport& report) override;
+};
+
+// Whether the system has no printer installed.
+bool nessunaStampanteInstallata();
+// The title of the print dialog.
+QString titoloDialogoStampa(bool senzaStampanti);
+// A PDF file named after the document in the home folder, not yet existing.
+QString filePdfProposto(const QString& titolo);
+// Sets the printer up before the dialog: document name, paper of the first page, whole pages
+// from the paper's corner, and PDF output to a proposed file when no printer is installed.
+void preparaStampante(QPrinter& printer, const report::PreparedReport& report, bool senzaStampanti);
+// Prints the pages the printer's settings ask for (range and copies); false on failure.
+bool stampaSu(QPrinter& printer, const report::PreparedReport& report);
+
+// The test double: records every report it is asked to print and answers from a queue (printed
+// when the queue is empty). When filePdf is set, each printed report is written there as PDF.
+class FakeStampante : public Stampante
+{
+public:
+    bool stampa(QWidget* parent, const report::PreparedReport& report) override;
+    void rispondi(bool stampato) { risposte.append(stampato); }
+
+    QList<report::PreparedReport> richieste; // every report asked for
+    QList<report::PreparedReport> stampati;  // the ones printed
+    QList<bool> risposte;
+    QString filePdf;
+};
+
+// The print seam in use; the real one unless a test has set another.
+Stampante& stampante();
+void impostaStampante(Stampante* s); // nullptr restores the real one
+
+// Hands a design's prepared pages to the print seam in use.
+inline bool Print(QWidget* parent, report::Report& report) { return report.Print(stampante(), parent); }
+
+} // namespace pesalibro
