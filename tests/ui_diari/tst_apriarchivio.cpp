@@ -1,0 +1,353 @@
+// The open-diary window: the list, opening, deleting and the hand-over to the editor.
+#include "platform/gui/MessageBoxes.h"
+#include "ui/apriarchivio/TfrmApriArchivio.h"
+#include "ui/common/Aperture.h"
+#include "ui/common/Finestre.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace pesalibro;
+
+namespace {
+
+const QString kVuoto = QStringLiteral("Attenzione: l'elenco non contiene nessun diario.");
+const QString kSelezionaApri =
+    QStringLiteral("Attenzione: selezionare il diario dall'elenco prima di premere il pulsante Apri archivio.");
+const QString kSelezionaElimina = QStringLiteral(
+    "Attenzione: selezionare dall'elenco il diario da eliminare prima di premere il pulsante del cestino.");
+const QString kConferma = QStringLiteral(
+    "Si sta per eliminare il diario selezionato. Si ricorda che il file eliminato non potrà essere recuperato."
+    "\r\n\r\nSi conferma l'eliminazione dell'archivio?");
+const QString kEliminato = QStringLiteral("Il diario è stato eliminato con successo.");
+
+// What the editor offers the open window: three labels.
+class DiarioFinto : public QWidget
+{
+public:
+    DiarioFinto()
+    {
+        for (const char* name : {"lblFile", "lblNome", "lblFileIni"})
+            (new QLabel(this))->setObjectName(QLatin1String(name));
+    }
+    QString etichetta(const char* name) const { return findChild<QLabel*>(QLatin1String(name))->text(); }
+};
+
+} // namespace
+
+class TestApriArchivio : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void emptyFolder();
+    void listIsSortedWithAsciiFolding();
+    void oneDiaryKeepsThePlural();
+    void entriesUseTheirOwnFont();
+    void openNeedsASelection();
+    void openHandsTheDiaryToTheEditor();
+    void doubleClickOnlySelects();
+    void leavingReturnsToTheStartScreen_data();
+    void leavingReturnsToTheStartScreen();
+    void deleteAnsweredNoThenYes();
+    void deleteNeedsASelection();
+    void deleteThatFailsNamesTheDiary();
+    void showingAgainStartsFresh();
+    void helpShowsDiaryManagement();
+
+private:
+    void crea(const QString& name, const QByteArray& content = {});
+    void mostra();
+    void clicca(const char* name) { QTest::mouseClick(m_win->findChild<QWidget*>(QLatin1String(name)), Qt::LeftButton); }
+    void seleziona(const QString& text);
+    QStringList voci();
+    QString etichetta(const char* name) { return m_win->findChild<QLabel*>(QLatin1String(name))->text(); }
+    QListWidget* lista() { return m_win->findChild<QListWidget*>(QStringLiteral("lstFiles")); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    Finestre m_fin;
+    FakeMessageBoxes m_msg;
+    std::unique_ptr<QWidget> m_avvio;
+    std::unique_ptr<DiarioFinto> m_diario;
+    std::unique_ptr<TfrmApriArchivio> m_win;
+};
+
+void TestApriArchivio::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/cartella con spazi XXXXXX"));
+    QVERIFY(m_dir->isValid());
+    m_fin = Finestre();
+    m_fin.cartella = Finestre::cartellaConSeparatore(m_dir->path());
+    m_msg = FakeMessageBoxes();
+    impostaMessaggi(&m_msg);
+    m_avvio = std::make_unique<QWidget>();
+    m_fin.frmAvvio = m_avvio.get();
+    m_diario = std::make_unique<DiarioFinto>();
+    m_fin.frmDiario = m_diario.get();
+    m_win = std::make_unique<TfrmApriArchivio>(m_fin);
+    m_fin.frmApriArchivio = m_win.get();
+}
+
+void TestApriArchivio::cleanup()
+{
+    m_win.reset();
+    m_diario.reset();
+    m_avvio.reset();
+    impostaMessaggi(nullptr);
+    ui::aperture() = ui::Aperture();
+    m_dir.reset();
+}
+
+void TestApriArchivio::crea(const QString& name, const QByteArray& content)
+{
+    QFile f(m_fin.cartella + name);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+void TestApriArchivio::mostra()
+{
+    m_win->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_win.get()));
+}
+
+void TestApriArchivio::seleziona(const QString& text)
+{
+    const QList<QListWidgetItem*> found = lista()->findItems(text, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    lista()->scrollToItem(found.first());
+    QTest::mouseClick(lista()->viewport(), Qt::LeftButton, {}, lista()->visualItemRect(found.first()).center());
+    QCOMPARE(lista()->selectedItems(), found);
+}
+
+QStringList TestApriArchivio::voci()
+{
+    QStringList out;
+    for (int i = 0; i < lista()->count(); ++i)
+        out << lista()->item(i)->text();
+    return out;
+}
+
+void TestApriArchivio::emptyFolder()
+{
+    mostra();
+    QCOMPARE(m_win->windowTitle(), QStringLiteral(" Pesalibro - Apertura diario"));
+    QCOMPARE(lista()->count(), 0);
+    QCOMPARE(etichetta("lblCreati"), QStringLiteral("Sono stati creati 0 diari."));
+    clicca("btnApri");
+    clicca("btnElimina");
+    QCOMPARE(m_msg.mostrati.size(), 2);
+    for (const auto& m : m_msg.mostrati) {
+        QCOMPARE(m.tipo, TipoMessaggio::Avviso);
+        QCOMPARE(m.testo, kVuoto);
+    }
+    QVERIFY(m_win->isVisible());
+}
+
+void TestApriArchivio::listIsSortedWithAsciiFolding()
+{
+    for (const char* name : {"zeta.dia", "Alfa.dia", "beta.dia", "Zorro.dia", "_primo.dia", "\xC3\xA0rancia.dia"})
+        crea(QString::fromUtf8(name));
+    // Not diaries: other extensions, a folder, a diary in a subfolder.
+    crea(QStringLiteral("Alfa.ini"));
+    crea(QStringLiteral("note.txt"));
+    QDir(m_dir->path()).mkdir(QStringLiteral("cartella.dia"));
+    QDir(m_dir->path()).mkdir(QStringLiteral("sotto"));
+    crea(QStringLiteral("sotto/nascosto.dia"));
+    mostra();
+    // Only a-z are folded: "_" (after "Z") follows every letter, the accented letter comes last.
+    QCOMPARE(voci(), (QStringList{QStringLiteral("Alfa.dia"), QStringLiteral("beta.dia"), QStringLiteral("zeta.dia"),
+                                  QStringLiteral("Zorro.dia"), QStringLiteral("_primo.dia"),
+                                  QString::fromUtf8("\xC3\xA0rancia.dia")}));
+    QCOMPARE(etichetta("lblCreati"), QStringLiteral("Sono stati creati 6 diari."));
+    QVERIFY(lista()->selectedItems().isEmpty());
+}
+
+void TestApriArchivio::oneDiaryKeepsThePlural()
+{
+    crea(QStringLiteral("Mario.dia"));
+    mostra();
+    QCOMPARE(etichetta("lblCreati"), QStringLiteral("Sono stati creati 1 diari."));
+}
+
+void TestApriArchivio::entriesUseTheirOwnFont()
+{
+    crea(QStringLiteral("Mario.dia"));
+    mostra();
+    QListWidgetItem* item = lista()->item(0);
+    QCOMPARE(item->font().family(), QStringLiteral("Courier New"));
+    QCOMPARE(item->font().pointSize(), 14);
+    QCOMPARE(item->foreground().color(), QColor(Qt::black));
+}
+
+void TestApriArchivio::openNeedsASelection()
+{
+    crea(QStringLiteral("Mario.dia"));
+    mostra();
+    clicca("btnApri");
+    QCOMPARE(m_msg.mostrati.size(), 1);
+    QCOMPARE(m_msg.mostrati.first().tipo, TipoMessaggio::Avviso);
+    QCOMPARE(m_msg.mostrati.first().testo, kSelezionaApri);
+    QVERIFY(m_win->isVisible());
+    QVERIFY(!m_diario->isVisible());
+    QCOMPARE(etichetta("lblMemory"), QStringLiteral("avvio"));
+}
+
+void TestApriArchivio::openHandsTheDiaryToTheEditor()
+{
+    crea(QStringLiteral("Anna.dia"));
+    crea(QStringLiteral("dieta.estate 2024.dia"));
+    mostra();
+    QCOMPARE(etichetta("lblFile"), m_fin.cartella);
+    seleziona(QStringLiteral("dieta.estate 2024.dia"));
+    clicca("btnApri");
+    QVERIFY(m_msg.mostrati.isEmpty());
+    QCOMPARE(etichetta("lblMemory"), QStringLiteral("password"));
+    QCOMPARE(etichetta("lblFile"), m_fin.cartella + QStringLiteral("dieta.estate 2024.dia"));
+    QVERIFY(!m_win->isVisible());
+    QVERIFY(m_diario->isVisible());
+    QVERIFY(!m_avvio->isVisible());
+    QCOMPARE(m_diario->etichetta("lblFile"), m_fin.cartella + QStringLiteral("dieta.estate 2024.dia"));
+    QCOMPARE(m_diario->etichetta("lblNome"), QStringLiteral("dieta.estate 2024"));
+    QCOMPARE(m_diario->etichetta("lblFileIni"), m_fin.cartella + QStringLiteral("dieta.estate 2024.ini"));
+}
+
+void TestApriArchivio::doubleClickOnlySelects()
+{
+    crea(QStringLiteral("Mario.dia"));
+    mostra();
+    QListWidgetItem* item = lista()->item(0);
+    const QPoint at = lista()->visualItemRect(item).center();
+    QTest::mouseClick(lista()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(lista()->viewport(), Qt::LeftButton, {}, at);
+    QTest::keyClick(lista(), Qt::Key_Return);
+    QVERIFY(m_win->isVisible());
+    QVERIFY(!m_diario->isVisible());
+    QCOMPARE(lista()->selectedItems().size(), 1);
+}
+
+void TestApriArchivio::leavingReturnsToTheStartScreen_data()
+{
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("Annulla") << true;
+    QTest::newRow("title-bar close") << false;
+}
+
+void TestApriArchivio::leavingReturnsToTheStartScreen()
+{
+    QFETCH(bool, byButton);
+    crea(QStringLiteral("Mario.dia"));
+    mostra();
+    seleziona(QStringLiteral("Mario.dia"));
+    if (byButton)
+        clicca("btnAnnulla");
+    else
+        m_win->close();
+    QVERIFY(!m_win->isVisible());
+    QVERIFY(m_avvio->isVisible());
+    QVERIFY(!m_diario->isVisible());
+    QVERIFY(m_diario->etichetta("lblFile").isEmpty());
+}
+
+void TestApriArchivio::deleteAnsweredNoThenYes()
+{
+    crea(QStringLiteral("Anna.dia"), QByteArray(2180, 'a'));
+    crea(QStringLiteral("Mario.dia"), QByteArray(2180, 'm'));
+    crea(QStringLiteral("Mario.ini"), "[Dati Personali]\r\nNome=Mario\r\n");
+    mostra();
+    seleziona(QStringLiteral("Mario.dia"));
+
+    m_msg.rispondi(Risposta::No);
+    clicca("btnElimina");
+    QCOMPARE(m_msg.mostrati.size(), 1);
+    QCOMPARE(m_msg.mostrati.last().tipo, TipoMessaggio::Conferma);
+    QCOMPARE(m_msg.mostrati.last().testo, kConferma);
+    QVERIFY(QFile::exists(m_fin.cartella + QStringLiteral("Mario.dia")));
+    QCOMPARE(lista()->selectedItems().first()->text(), QStringLiteral("Mario.dia"));
+
+    m_msg.rispondi(Risposta::Si);
+    clicca("btnElimina");
+    QCOMPARE(m_msg.mostrati.size(), 3);
+    QCOMPARE(m_msg.mostrati.at(1).tipo, TipoMessaggio::Conferma);
+    QCOMPARE(m_msg.mostrati.at(2).tipo, TipoMessaggio::Informazione);
+    QCOMPARE(m_msg.mostrati.at(2).testo, kEliminato);
+    QVERIFY(!QFile::exists(m_fin.cartella + QStringLiteral("Mario.dia")));
+    // The profile stays; the other diary is untouched.
+    QVERIFY(QFile::exists(m_fin.cartella + QStringLiteral("Mario.ini")));
+    QCOMPARE(QFileInfo(m_fin.cartella + QStringLiteral("Anna.dia")).size(), 2180);
+    QCOMPARE(voci(), QStringList{QStringLiteral("Anna.dia")});
+    QCOMPARE(etichetta("lblCreati"), QStringLiteral("Sono stati creati 1 diari."));
+    QVERIFY(lista()->selectedItems().isEmpty());
+    QCOMPARE(etichetta("lblMemory"), QStringLiteral("avvio"));
+    QVERIFY(etichetta("lblFile").isEmpty());
+    QVERIFY(m_win->isVisible());
+
+    // Closing right after a deletion leads back to the start screen.
+    m_win->close();
+    QVERIFY(m_avvio->isVisible());
+    QVERIFY(!m_diario->isVisible());
+}
+
+void TestApriArchivio::deleteNeedsASelection()
+{
+    crea(QStringLiteral("Mario.dia"));
+    mostra();
+    clicca("btnElimina");
+    QCOMPARE(m_msg.mostrati.size(), 1);
+    QCOMPARE(m_msg.mostrati.first().testo, kSelezionaElimina);
+    QVERIFY(QFile::exists(m_fin.cartella + QStringLiteral("Mario.dia")));
+}
+
+void TestApriArchivio::deleteThatFailsNamesTheDiary()
+{
+    crea(QStringLiteral("Mario.dia"));
+    mostra();
+    seleziona(QStringLiteral("Mario.dia"));
+    // Meanwhile something else has put a folder with content in the diary's place.
+    QVERIFY(QFile::remove(m_fin.cartella + QStringLiteral("Mario.dia")));
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("Mario.dia/dentro")));
+    clicca("btnElimina");
+    QCOMPARE(m_msg.mostrati.size(), 2);
+    QCOMPARE(m_msg.mostrati.last().tipo, TipoMessaggio::Avviso);
+    QCOMPARE(m_msg.mostrati.last().testo, QStringLiteral("Attenzione: non è stato possibile eliminare il diario Mario."));
+    QVERIFY(QFileInfo(m_fin.cartella + QStringLiteral("Mario.dia/dentro")).isDir());
+    QCOMPARE(lista()->count(), 0);
+}
+
+void TestApriArchivio::showingAgainStartsFresh()
+{
+    crea(QStringLiteral("Mario.dia"));
+    mostra();
+    seleziona(QStringLiteral("Mario.dia"));
+    clicca("btnApri");
+    QVERIFY(m_diario->isVisible());
+    m_diario->hide();
+    crea(QStringLiteral("Anna.dia"));
+    mostra();
+    QCOMPARE(etichetta("lblMemory"), QStringLiteral("avvio"));
+    QCOMPARE(etichetta("lblFile"), m_fin.cartella);
+    QVERIFY(lista()->selectedItems().isEmpty());
+    QCOMPARE(voci(), (QStringList{QStringLiteral("Anna.dia"), QStringLiteral("Mario.dia")}));
+}
+
+void TestApriArchivio::helpShowsDiaryManagement()
+{
+    QList<ui::Guida> asked;
+    ui::aperture().guida = [&](QWidget*, ui::Guida g) { asked.append(g); };
+    mostra();
+    clicca("imgGuida");
+    QCOMPARE(asked, QList<ui::Guida>{ui::Guida::GestioneDiari});
+}
+
+QTEST_MAIN(TestApriArchivio)
+#include "tst_apriarchivio.moc"
