@@ -1,0 +1,319 @@
+// The whole program on a temporary program folder: start-up, the window flow and the ways out.
+#include "access/Crypt.h"
+#include "app/Programma.h"
+#include "data/Profilo.h"
+#include "data/Scheda.h"
+#include "platform/gui/MessageBoxes.h"
+#include "platform/gui/Shell.h"
+#include "ui/common/EditorScheda.h"
+#include "ui/common/Modale.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace pesalibro;
+
+class TestProgramma : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void launchShowsOnlyTheLogin();
+    void wrongThenRightPasswordReachesTheStartScreen();
+    void waysOut_data();
+    void waysOut();
+    void startScreenCommandsAndBackAgain();
+    void profileOutlivesItsDiary();
+    void onDemandWindowsAreFreshAndModal_data();
+    void onDemandWindowsAreFreshAndModal();
+    void siteBannerOpensTheWebSite();
+    void passwordStoreStepNeverOverwrites();
+
+private:
+    QStringList finestreVisibili() const;
+    void accedi();
+    void clicca(QWidget* window, const char* name)
+    {
+        QWidget* w = window->findChild<QWidget*>(QLatin1String(name));
+        QVERIFY2(w, name);
+        QTest::mouseClick(w, Qt::LeftButton);
+    }
+    void digita(QWidget* window, const char* field, const QString& text)
+    {
+        auto* f = window->findChild<QLineEdit*>(QLatin1String(field));
+        QVERIFY2(f, field);
+        QTest::keyClicks(f, text);
+    }
+    void creaDiario(const QString& name);
+    void apriDiario(const QString& entry);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    FakeMessageBoxes m_msg;
+    FakeShell m_shell;
+    int m_terminazioni = 0;
+    std::unique_ptr<app::Programma> m_prog;
+};
+
+void TestProgramma::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    ScriviPassword(m_dir->path(), Encrypt(QStringLiteral("PARCHEGGIATORE")));
+    m_msg = FakeMessageBoxes();
+    impostaMessaggi(&m_msg);
+    m_shell = FakeShell();
+    impostaShell(&m_shell);
+    m_terminazioni = 0;
+    m_prog = std::make_unique<app::Programma>(m_dir->path(), [this] { ++m_terminazioni; });
+    m_prog->avvia();
+}
+
+void TestProgramma::cleanup()
+{
+    m_prog.reset();
+    ui::impostaGestoreModale({});
+    impostaShell(nullptr);
+    impostaMessaggi(nullptr);
+    m_dir.reset();
+}
+
+QStringList TestProgramma::finestreVisibili() const
+{
+    QStringList names;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            names << w->objectName();
+    names.sort();
+    return names;
+}
+
+void TestProgramma::accedi()
+{
+    QWidget* login = m_prog->finestre().frmPassword;
+    digita(login, "txtPassword", QStringLiteral("parcheggiatore"));
+    clicca(login, "cmdOK");
+    QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmAvvio")});
+}
+
+void TestProgramma::creaDiario(const QString& name)
+{
+    Finestre& fin = m_prog->finestre();
+    clicca(fin.frmAvvio, "imgCrea");
+    QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmCreaArchivio")});
+    digita(fin.frmCreaArchivio, "txtFile", name);
+    clicca(fin.frmCreaArchivio, "btnApplica");
+    QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmAvvio")});
+}
+
+void TestProgramma::apriDiario(const QString& entry)
+{
+    Finestre& fin = m_prog->finestre();
+    clicca(fin.frmAvvio, "btnApri");
+    QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmApriArchivio")});
+    auto* list = fin.frmApriArchivio->findChild<QListWidget*>(QStringLiteral("lstFiles"));
+    const QList<QListWidgetItem*> found = list->findItems(entry, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    found.first()->setSelected(true);
+    clicca(fin.frmApriArchivio, "btnApri");
+    QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmDiario")});
+}
+
+void TestProgramma::launchShowsOnlyTheLogin()
+{
+    Finestre& fin = m_prog->finestre();
+    QCOMPARE(fin.cartella, m_dir->path() + QLatin1Char('/'));
+    QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmPassword")});
+    QVERIFY(fin.frmPassword->windowTitle().startsWith(QStringLiteral(" Pesalibro - ")));
+    QCOMPARE(fin.frmPassword->size(), QSize(388, 405));
+    QCOMPARE(fin.frmAvvio->windowTitle(), QStringLiteral(" Pesalibro"));
+    QCOMPARE(fin.frmApriArchivio->windowTitle(), QStringLiteral(" Pesalibro - Apertura diario"));
+    QCOMPARE(fin.frmCreaArchivio->windowTitle(), QStringLiteral(" Pesalibro - Creazione nuovo diario"));
+    QCOMPARE(fin.frmCambiaPassword->windowTitle(), QStringLiteral(" Cambia password"));
+    QVERIFY(fin.frmDiario);
+    QCOMPARE(fin.frmDiario->windowTitle(), QStringLiteral(" Pesalibro - Gestione diario"));
+    // The login window has no title-bar buttons; the start screen has the usual ones.
+    QVERIFY(!(fin.frmPassword->windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(fin.frmAvvio->windowState() & Qt::WindowMaximized);
+}
+
+void TestProgramma::wrongThenRightPasswordReachesTheStartScreen()
+{
+    QWidget* login = m_prog->finestre().frmPassword;
+    digita(login, "txtPassword", QStringLiteral("parcheggio"));
+    clicca(login, "cmdOK");
+    QCOMPARE(m_msg.mostrati.size(), 1);
+    QCOMPARE(m_msg.mostrati.first().testo, QStringLiteral("Attenzione: password errata."));
+    QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmPassword")});
+    digita(login, "txtPassword", QStringLiteral("  parcheggiatore "));
+    QTest::keyClick(login->findChild<QLineEdit*>(QStringLiteral("txtPassword")), Qt::Key_Return);
+    QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmAvvio")});
+    QCOMPARE(m_terminazioni, 0);
+}
+
+void TestProgramma::waysOut_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("login Esci") << QStringLiteral("cmdEsci");
+    QTest::newRow("start screen closed") << QStringLiteral("close");
+    QTest::newRow("exit picture") << QStringLiteral("imgEsci");
+}
+
+void TestProgramma::waysOut()
+{
+    QFETCH(QString, way);
+    Finestre& fin = m_prog->finestre();
+    if (way == QLatin1String("cmdEsci")) {
+        clicca(fin.frmPassword, "cmdEsci");
+    } else {
+        accedi();
+        // Creating and leaving a window on the way does not end anything.
+        clicca(fin.frmAvvio, "btnCrea");
+        clicca(fin.frmCreaArchivio, "btnAnnulla");
+        QCOMPARE(m_terminazioni, 0);
+        if (way == QLatin1String("close"))
+            fin.frmAvvio->close();
+        else
+            clicca(fin.frmAvvio, "imgEsci");
+    }
+    QCOMPARE(m_terminazioni, 1);
+}
+
+void TestProgramma::startScreenCommandsAndBackAgain()
+{
+    accedi();
+    Finestre& fin = m_prog->finestre();
+    for (const char* command : {"imgCrea", "btnCrea"}) {
+        clicca(fin.frmAvvio, command);
+        QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmCreaArchivio")});
+        fin.frmCreaArchivio->close();
+        QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmAvvio")});
+    }
+    for (const char* command : {"imgApri", "btnApri"}) {
+        clicca(fin.frmAvvio, command);
+        QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmApriArchivio")});
+        clicca(fin.frmApriArchivio, "btnAnnulla");
+        QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmAvvio")});
+    }
+    QCOMPARE(m_terminazioni, 0);
+}
+
+void TestProgramma::profileOutlivesItsDiary()
+{
+    accedi();
+    Finestre& fin = m_prog->finestre();
+    creaDiario(QStringLiteral("Mario"));
+    QVERIFY(QFile::exists(fin.cartella + QStringLiteral("Mario.dia")));
+
+    apriDiario(QStringLiteral("Mario.dia"));
+    auto* editor = dynamic_cast<EditorScheda*>(fin.frmDiario);
+    QVERIFY(editor);
+    QCOMPARE(editor->nomeDiario(), QStringLiteral("Mario"));
+    QCOMPARE(editor->fileArchivio(), fin.cartella + QStringLiteral("Mario.dia"));
+    editor->impostaCampo(Paziente, QStringLiteral("Mario Rossi"));
+    editor->impostaCampo(Statura, QStringLiteral("178"));
+    fin.frmDiario->close();
+    QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmAvvio")});
+    QCOMPARE(LeggiProfilo(fin.cartella + QStringLiteral("Mario.ini")).nome, QStringLiteral("Mario Rossi"));
+
+    // Deleting the diary keeps its profile ...
+    clicca(fin.frmAvvio, "imgApri");
+    auto* list = fin.frmApriArchivio->findChild<QListWidget*>(QStringLiteral("lstFiles"));
+    list->item(0)->setSelected(true);
+    m_msg.rispondi(Risposta::Si);
+    clicca(fin.frmApriArchivio, "btnElimina");
+    QCOMPARE(list->count(), 0);
+    QVERIFY(!QFile::exists(fin.cartella + QStringLiteral("Mario.dia")));
+    QVERIFY(QFile::exists(fin.cartella + QStringLiteral("Mario.ini")));
+    clicca(fin.frmApriArchivio, "btnAnnulla");
+
+    // ... which a new diary of the same name picks up.
+    creaDiario(QStringLiteral("Mario"));
+    apriDiario(QStringLiteral("Mario.dia"));
+    QCOMPARE(editor->testoCampo(Paziente), QStringLiteral("Mario Rossi"));
+    QCOMPARE(editor->testoCampo(Statura), QStringLiteral("178"));
+    QCOMPARE(editor->testoCampo(Peso), QStringLiteral("0,00"));
+    fin.frmDiario->close();
+    QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmAvvio")});
+}
+
+void TestProgramma::onDemandWindowsAreFreshAndModal_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("information") << QStringLiteral("imgInfo") << QStringLiteral("frmInfo");
+    QTest::newRow("splash") << QStringLiteral("imgCopyright") << QStringLiteral("frmSplash");
+    QTest::newRow("help") << QStringLiteral("imgGuida") << QStringLiteral("frmGuida");
+}
+
+void TestProgramma::onDemandWindowsAreFreshAndModal()
+{
+    QFETCH(QString, picture);
+    QFETCH(QString, window);
+    accedi();
+    QWidget* avvio = m_prog->finestre().frmAvvio;
+    QList<QPointer<QDialog>> shown;
+    ui::impostaGestoreModale([&](QDialog* d) {
+        QCOMPARE(d->objectName(), window);
+        QCOMPARE(d->parentWidget(), avvio);
+        QVERIFY(d->isModal());
+        shown.append(d);
+        clicca(d, "btnChiudi");
+        QVERIFY(!d->isVisible());
+    });
+    clicca(avvio, qPrintable(picture));
+    clicca(avvio, qPrintable(picture));
+    QCOMPARE(shown.size(), 2);
+    // Each opening built its own window, and each was destroyed once closed.
+    QVERIFY(shown.at(0).isNull());
+    QVERIFY(shown.at(1).isNull());
+    QVERIFY(avvio->isVisible());
+}
+
+void TestProgramma::siteBannerOpensTheWebSite()
+{
+    accedi();
+    clicca(m_prog->finestre().frmAvvio, "imgSito");
+    QCOMPARE(m_shell.aperti, QList<QString>{QStringLiteral("https://www.pesalibro.example.org")});
+    QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmAvvio")});
+}
+
+void TestProgramma::passwordStoreStepNeverOverwrites()
+{
+    QTemporaryDir folder;
+    const QString store = folder.filePath(QLatin1String(kFilePassword));
+    const auto run = [&] {
+        return QProcess::execute(QStringLiteral(PESALIBRO_CMAKE),
+                                 {QStringLiteral("-DCARTELLA=") + folder.path(), QStringLiteral("-P"),
+                                  QStringLiteral(PESALIBRO_SCRIPT_PASSWORD)});
+    };
+    QCOMPARE(run(), 0);
+    QFile f(store);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("[Accesso]\r\nValore=") + Encrypt(QStringLiteral("PARCHEGGIATORE")).toLatin1()
+                              + QByteArray("\r\n"));
+    f.close();
+    QVERIFY(ConfrontaPassword(LeggiPassword(folder.path()), QStringLiteral("parcheggiatore")));
+
+    // A changed password survives the next build.
+    ScriviPassword(folder.path(), PasswordDaMemorizzare(QStringLiteral("bilancia")));
+    QCOMPARE(run(), 0);
+    QCOMPARE(LeggiPassword(folder.path()), Encrypt(QStringLiteral("BILANCIA")));
+}
+
+QTEST_MAIN(TestProgramma)
+#include "tst_programma.moc"

@@ -1,0 +1,114 @@
+// The persistent windows as the user sees them: every picture has its artwork and draws
+// something. With PESALIBRO_SCHERMATE=<folder> the windows are saved there as PNG pictures.
+#include "access/Crypt.h"
+#include "app/Programma.h"
+#include "ui/common/Widgets.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+class TestSchermate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void windows_data();
+    void windows();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<app::Programma> m_prog;
+};
+
+void TestSchermate::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    for (const char* name : {"Dieta mediterranea - Anna Bianchi.dia", "dieta iperproteica Luca.dia",
+                             "Mario Rossi 2024.dia", "Zona - Giulia.dia"}) {
+        QFile f(m_dir->filePath(QString::fromUtf8(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    m_prog = std::make_unique<app::Programma>(m_dir->path(), [] {});
+}
+
+void TestSchermate::cleanup()
+{
+    m_prog.reset();
+    m_dir.reset();
+}
+
+void TestSchermate::windows_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("login") << QStringLiteral("frmPassword") << QStringLiteral("login.png");
+    QTest::newRow("password change") << QStringLiteral("frmCambiaPassword") << QStringLiteral("cambia.png");
+    QTest::newRow("start screen") << QStringLiteral("frmAvvio") << QStringLiteral("avvio.png");
+    QTest::newRow("create") << QStringLiteral("frmCreaArchivio") << QStringLiteral("crea.png");
+    QTest::newRow("open") << QStringLiteral("frmApriArchivio") << QStringLiteral("apri.png");
+}
+
+void TestSchermate::windows()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, file);
+    Finestre& fin = m_prog->finestre();
+    QWidget* w = nullptr;
+    for (QWidget* candidate : {fin.frmPassword, fin.frmCambiaPassword, fin.frmAvvio, fin.frmCreaArchivio,
+                               fin.frmApriArchivio})
+        if (candidate->objectName() == window)
+            w = candidate;
+    QVERIFY(w);
+    if (w->windowState() & Qt::WindowMaximized) {
+        // As on a 1280 x 800 screen.
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(1280, 800);
+    }
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    if (window == QLatin1String("frmCreaArchivio"))
+        QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("txtFile")), QStringLiteral("Dieta di Mario"));
+    if (window == QLatin1String("frmApriArchivio")) {
+        auto* list = w->findChild<QListWidget*>(QStringLiteral("lstFiles"));
+        QCOMPARE(list->count(), 4);
+        list->item(2)->setSelected(true);
+    }
+    if (window == QLatin1String("frmCambiaPassword") || window == QLatin1String("frmPassword")) {
+        for (QLineEdit* field : w->findChildren<QLineEdit*>())
+            QTest::keyClicks(field, QStringLiteral("abc"));
+    }
+
+    for (ui::Immagine* picture : w->findChildren<ui::Immagine*>()) {
+        QImage img(picture->size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        picture->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+        bool drawn = false;
+        for (int y = 0; y < img.height() && !drawn; ++y)
+            for (int x = 0; x < img.width() && !drawn; ++x)
+                drawn = qAlpha(img.pixel(x, y)) != 0;
+        QVERIFY2(drawn, qPrintable(picture->objectName() + QStringLiteral(" draws nothing")));
+    }
+
+    const QImage shot = w->grab().toImage();
+    QVERIFY(!shot.isNull());
+    const QByteArray folder = qgetenv("PESALIBRO_SCHERMATE");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(QString::fromLocal8Bit(folder));
+        QVERIFY(shot.save(QDir(QString::fromLocal8Bit(folder)).filePath(file)));
+    }
+    w->hide();
+}
+
+QTEST_MAIN(TestSchermate)
+#include "tst_schermate.moc"
