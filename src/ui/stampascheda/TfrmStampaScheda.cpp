@@ -1,0 +1,69 @@
+#include "ui/stampascheda/TfrmStampaScheda.h"
+
+#include "data/Impostazioni.h"
+#include "platform/gui/ErrorHandler.h"
+#include "platform/gui/Stampa.h"
+#include "report/Designs.h"
+#include "ui/common/EditorScheda.h"
+
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace {
+
+QPushButton* pulsante(QWidget* parent, const QString& name, const QString& text, QRect geometry)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setGeometry(geometry);
+    b->setFont(ui::carattere(QStringLiteral("Verdana"), 8));
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+} // namespace
+
+TfrmStampaScheda::TfrmStampaScheda(EditorScheda* editor, QWidget* owner)
+    : ui::Dialogo(owner, QStringLiteral("frmStampaScheda"), QStringLiteral(" Stampa scheda"), QSize(362, 287),
+                  ui::colori::bluAcciaio, Qt::white, QSize(362, 287))
+    , m_editor(editor)
+    , m_repScheda(report::creaRepScheda())
+{
+    QWidget* panel = pannello();
+    new ui::Rettangolo(panel, QStringLiteral("shpSfondo"), QRect(18, 18, 327, 215), Qt::white, Qt::white);
+    new ui::Immagine(panel, QStringLiteral("imgLogo01"), QRect(22, 28, 315, 189),
+                     QStringLiteral(":/stampascheda/logo.svg"));
+    btnAnnulla = pulsante(panel, QStringLiteral("btnAnnulla"), QStringLiteral("Annulla"), QRect(18, 243, 137, 28));
+    btnStampa = pulsante(panel, QStringLiteral("btnStampa"), QStringLiteral("Stampa"), QRect(208, 243, 137, 28));
+    setTabOrder(btnAnnulla, btnStampa);
+
+    connect(btnAnnulla, &QPushButton::clicked, this, &TfrmStampaScheda::btnAnnullaClick);
+    connect(btnStampa, &QPushButton::clicked, this, &TfrmStampaScheda::btnStampaClick);
+    FormCreate();
+}
+
+TfrmStampaScheda::~TfrmStampaScheda() = default;
+
+void TfrmStampaScheda::FormCreate() { impostazioni::Applica(); }
+
+void TfrmStampaScheda::showEvent(QShowEvent* event)
+{
+    ui::Dialogo::showEvent(event);
+    if (!event->spontaneous()) {
+        ui::centra(this, parentWidget() ? parentWidget()->window() : nullptr);
+        btnAnnulla->setFocus();
+    }
+}
+
+void TfrmStampaScheda::btnAnnullaClick() { reject(); }
+
+// The sheet is read afresh from the editor's fields, saved or not; the window closes whether the
+// sheet was printed or the print dialog was cancelled.
+void TfrmStampaScheda::btnStampaClick()
+{
+    pesalibro::eseguiProtetto(this, [this] {
+        report::preparaScheda(*m_repScheda, m_editor->schedaSulloSchermo(), m_editor->nomeDiario());
+        pesalibro::Print(this, *m_repScheda);
+    });
+    accept();
+}
