@@ -3,6 +3,9 @@
 #include "access/Crypt.h"
 #include "app/Programma.h"
 #include "ui/common/Widgets.h"
+#include "ui/guida/TfrmGuida.h"
+#include "ui/info/TfrmInfo.h"
+#include "ui/info/TfrmSplash.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,8 +27,11 @@ private slots:
     void cleanup();
     void windows_data();
     void windows();
+    void onDemand_data();
+    void onDemand();
 
 private:
+    void verificaEsalva(QWidget* w, const QString& file);
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<app::Programma> m_prog;
 };
@@ -89,6 +95,38 @@ void TestSchermate::windows()
             QTest::keyClicks(field, QStringLiteral("abc"));
     }
 
+    verificaEsalva(w, file);
+    w->hide();
+}
+
+void TestSchermate::onDemand_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("help") << QStringLiteral("guida");
+    QTest::newRow("information") << QStringLiteral("info");
+    QTest::newRow("splash") << QStringLiteral("splash");
+}
+
+void TestSchermate::onDemand()
+{
+    QFETCH(QString, window);
+    std::unique_ptr<QDialog> d;
+    if (window == QLatin1String("guida")) {
+        auto* g = new TfrmGuida(nullptr, m_dir->path());
+        g->impostaGuida(ui::Guida::Avvio);
+        d.reset(g);
+    } else if (window == QLatin1String("info")) {
+        d = std::make_unique<TfrmInfo>(nullptr);
+    } else {
+        d = std::make_unique<TfrmSplash>(nullptr);
+    }
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+    verificaEsalva(d.get(), window + QStringLiteral(".png"));
+}
+
+void TestSchermate::verificaEsalva(QWidget* w, const QString& file)
+{
     for (ui::Immagine* picture : w->findChildren<ui::Immagine*>()) {
         QImage img(picture->size(), QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
@@ -107,7 +145,6 @@ void TestSchermate::windows()
         QDir().mkpath(QString::fromLocal8Bit(folder));
         QVERIFY(shot.save(QDir(QString::fromLocal8Bit(folder)).filePath(file)));
     }
-    w->hide();
 }
 
 QTEST_MAIN(TestSchermate)

@@ -56,7 +56,10 @@ TfrmApriArchivio::TfrmApriArchivio(Finestre& finestre, QWidget* parent)
     const QString art = QStringLiteral(":/diari/");
     new ui::Immagine(pan, QStringLiteral("icoIstruzioni"), QRect(158, 20, 577, 108), art + "istruzioni_apri.svg");
     new ui::Immagine(pan, QStringLiteral("icoIcona04"), QRect(32, 28, 96, 96), art + "icona04.svg");
-    new ui::Immagine(pan, QStringLiteral("icoMano"), QRect(80, 158, 48, 48), art + "mano.svg");
+    new ui::Immagine(pan, QStringLiteral("icoMano"), QRect(84, 162, 48, 40), art + "mano.svg");
+    ui::etichetta(pan, QStringLiteral("lblIndicazione"), {142, 170},
+                  QStringLiteral("Fare clic sul nome del diario da aprire o da eliminare:"),
+                  ui::carattere(QStringLiteral("Verdana"), 14, true), ui::colori::bluAcciaio);
     auto* btnElimina =
         new ui::Immagine(pan, QStringLiteral("btnElimina"), QRect(24, 158, 43, 45), art + "cestino.svg", true);
     auto* imgGuida =

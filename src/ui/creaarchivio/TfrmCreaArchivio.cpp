@@ -75,7 +75,9 @@ TfrmCreaArchivio::TfrmCreaArchivio(Finestre& finestre, QWidget* parent)
     new ui::Immagine(pan, QStringLiteral("icoIstruzioni"), QRect(156, 24, 639, 104), art + "istruzioni_crea.svg");
     new ui::Immagine(pan, QStringLiteral("icoIcona02"), QRect(48, 200, 330, 420), art + "icona02.svg");
     new ui::Immagine(pan, QStringLiteral("icoIcona04"), QRect(566, 326, 264, 256), art + "icona04.svg");
-    new ui::Immagine(pan, QStringLiteral("icoMano"), QRect(438, 150, 56, 56), art + "mano.svg");
+    new ui::Immagine(pan, QStringLiteral("icoMano"), QRect(438, 156, 48, 40), art + "mano.svg");
+    ui::etichetta(pan, QStringLiteral("lblIndicazione"), {496, 164}, QStringLiteral("Nome del nuovo diario:"),
+                  ui::carattere(QStringLiteral("Verdana"), 14, true), ui::colori::bluAcciaio);
     auto* imgGuida =
         new ui::Immagine(pan, QStringLiteral("imgGuida"), QRect(946, 152, 29, 28), QStringLiteral(":/avvio/guida.svg"), true);
 

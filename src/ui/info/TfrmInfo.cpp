@@ -46,6 +46,14 @@ TfrmInfo::TfrmInfo(QWidget* owner)
     m_lnkWeb = new ui::Collegamento(this, QStringLiteral("lnkWeb"), {46, 528}, produttore::indirizzoMail(),
                                     ui::carattere(QStringLiteral("Tahoma"), 14));
     m_lnkWeb->aggancia(imgEmail);
+    // Where "Tahoma" is missing, a wider face takes its place: the address must still end before
+    // the button.
+    const int room = m_btnChiudi->x() - m_lnkWeb->x() - 6;
+    for (QFont f = m_lnkWeb->font(); m_lnkWeb->sizeHint().width() > room && f.pointSize() > 8;) {
+        f.setPointSize(f.pointSize() - 1);
+        m_lnkWeb->setFont(f);
+        m_lnkWeb->adjustSize();
+    }
 
     connect(m_lnkWeb, &ui::Collegamento::clicked, this, &TfrmInfo::lnkWebClick);
     connect(m_btnChiudi, &QPushButton::clicked, this, &QDialog::accept);
