@@ -3,9 +3,11 @@
 #include "platform/gui/Stampa.h"
 #include "report/Report.h"
 #include "ui/common/EditorScheda.h"
+#include "ui/common/Modale.h"
 #include "ui/stampascheda/TfrmStampaScheda.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -49,6 +51,8 @@ private slots:
     void stampaConsegnaLaScheda();
     void stampaAnnullata();
     void annulla();
+    void escapeNonChiude();
+    void apriMostraModaleEDistrugge();
 
 private:
     EditorFinto m_editor;
@@ -68,7 +72,7 @@ void TestStampaScheda::init()
     m_owner = new QWidget;
     m_owner->resize(1000, 700);
     m_owner->show();
-    m_frm = new TfrmStampaScheda(&m_editor, m_owner);
+    m_frm = new TfrmStampaScheda(m_owner, &m_editor);
 }
 
 void TestStampaScheda::cleanup()
@@ -176,6 +180,33 @@ void TestStampaScheda::annulla()
     QTest::mouseClick(m_frm->findChild<QPushButton*>(QStringLiteral("btnAnnulla")), Qt::LeftButton);
     QVERIFY(m_stampante.richieste.isEmpty());
     QVERIFY(!m_frm->isVisible());
+}
+
+void TestStampaScheda::escapeNonChiude()
+{
+    m_frm->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_frm));
+    QTest::keyClick(m_frm, Qt::Key_Escape);
+    QVERIFY(m_frm->isVisible());
+}
+
+// The editor's command: a fresh window over the editor, modal, gone once it closes.
+void TestStampaScheda::apriMostraModaleEDistrugge()
+{
+    QPointer<QDialog> visto;
+    bool modale = false;
+    ui::impostaGestoreModale([&](QDialog* d) {
+        visto = d;
+        modale = d->isModal() && d->isVisible();
+        QCOMPARE(d->parentWidget(), m_owner);
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnStampa")), Qt::LeftButton);
+    });
+    m_editor.nome = QStringLiteral("Diario");
+    apriStampaScheda(m_owner, &m_editor);
+    ui::impostaGestoreModale({});
+    QVERIFY(modale);
+    QVERIFY(visto.isNull());
+    QCOMPARE(m_stampante.stampati.size(), 1);
 }
 
 QTEST_MAIN(TestStampaScheda)

@@ -5,7 +5,9 @@
 #include "platform/gui/Stampa.h"
 #include "report/Designs.h"
 #include "ui/common/EditorScheda.h"
+#include "ui/common/Modale.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -23,7 +25,7 @@ QPushButton* pulsante(QWidget* parent, const QString& name, const QString& text,
 
 } // namespace
 
-TfrmStampaScheda::TfrmStampaScheda(EditorScheda* editor, QWidget* owner)
+TfrmStampaScheda::TfrmStampaScheda(QWidget* owner, EditorScheda* editor)
     : ui::Dialogo(owner, QStringLiteral("frmStampaScheda"), QStringLiteral(" Stampa scheda"), QSize(362, 287),
                   ui::colori::bluAcciaio, Qt::white, QSize(362, 287))
     , m_editor(editor)
@@ -55,6 +57,16 @@ void TfrmStampaScheda::showEvent(QShowEvent* event)
     }
 }
 
+void TfrmStampaScheda::keyPressEvent(QKeyEvent* event)
+{
+    // The window closes by its two buttons only, not by Escape.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    ui::Dialogo::keyPressEvent(event);
+}
+
 void TfrmStampaScheda::btnAnnullaClick() { reject(); }
 
 // The sheet is read afresh from the editor's fields, saved or not; the window closes whether the
@@ -66,4 +78,11 @@ void TfrmStampaScheda::btnStampaClick()
         pesalibro::Print(this, *m_repScheda);
     });
     accept();
+}
+
+void apriStampaScheda(QWidget* owner, EditorScheda* editor)
+{
+    auto* w = new TfrmStampaScheda(owner, editor);
+    ui::eseguiModale(w);
+    delete w;
 }

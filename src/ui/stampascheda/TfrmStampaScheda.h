@@ -16,7 +16,7 @@ class TfrmStampaScheda : public ui::Dialogo
 {
     Q_OBJECT
 public:
-    TfrmStampaScheda(EditorScheda* editor, QWidget* owner);
+    TfrmStampaScheda(QWidget* owner, EditorScheda* editor);
     ~TfrmStampaScheda() override;
 
     report::Report& repScheda() const { return *m_repScheda; }
@@ -26,6 +26,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FormCreate();
@@ -35,3 +36,6 @@ private:
     QPushButton* btnAnnulla = nullptr;
     QPushButton* btnStampa = nullptr;
 };
+
+// Opens the printed day sheet over the editor, modally, and destroys it once it closes.
+void apriStampaScheda(QWidget* owner, EditorScheda* editor);
