@@ -67,3 +67,41 @@ inline QByteArray contenuto(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+#include "report/PreparedReport.h"
+
+#include <QStringList>
+
+// Prepared pages as comparable text: every item of every page with its place, style and lines.
+inline QStringList descriviStampa(const report::PreparedReport& r)
+{
+    QStringList out{r.title};
+    for (const report::PreparedPage& page : r.pages) {
+        out << QStringLiteral("page %1x%2 %3").arg(page.paperMm.width()).arg(page.paperMm.height()).arg(int(page.orientation));
+        for (const report::PreparedItem& item : page.items) {
+            out << QStringLiteral("%1 %2 [%3 %4 %5 %6] %7 %8 %9 %10 top %11")
+                       .arg(int(item.kind))
+                       .arg(item.name)
+                       .arg(item.box.x())
+                       .arg(item.box.y())
+                       .arg(item.box.width())
+                       .arg(item.box.height())
+                       .arg(item.fill.name(), item.frame.name(), item.style.family)
+                       .arg(item.style.pointSize)
+                       .arg(item.firstLineTop);
+            out << item.text();
+        }
+    }
+    return out;
+}
+
+// All the list lines a prepared list report prints, page after page.
+inline QStringList righeStampate(const report::PreparedReport& r)
+{
+    QStringList lines;
+    for (const report::PreparedPage& page : r.pages)
+        for (const report::PreparedItem& item : page.items)
+            if (item.name == QLatin1String("txtRiepilogo"))
+                lines << item.text();
+    return lines;
+}

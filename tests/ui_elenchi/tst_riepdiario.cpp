@@ -3,6 +3,8 @@
 
 #include "data/RigaElenco.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/Stampa.h"
+#include "data/Impostazioni.h"
 #include "ui/common/Modale.h"
 #include "ui/riepdiario/ListaSchede.h"
 #include "ui/riepdiario/TfrmRiepDiario.h"
@@ -27,6 +29,7 @@ class TestRiepDiario : public QObject
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     FakeMessageBoxes m_messaggi;
+    pesalibro::FakeStampante m_stampante;
     EditorFinto m_editor;
     std::unique_ptr<TfrmRiepDiario> m_form;
 
@@ -62,6 +65,9 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         m_messaggi = FakeMessageBoxes();
         pesalibro::impostaMessaggi(&m_messaggi);
+        m_stampante = pesalibro::FakeStampante();
+        pesalibro::impostaStampante(&m_stampante);
+        impostazioni::impostaOrologio([] { return QDate(2024, 3, 9); });
         m_editor = EditorFinto();
         m_editor.file = QStringLiteral("  ") + percorso() + QStringLiteral(" ");
     }
@@ -69,6 +75,8 @@ private slots:
     {
         m_form.reset();
         pesalibro::impostaMessaggi(nullptr);
+        pesalibro::impostaStampante(nullptr);
+        impostazioni::impostaOrologio({});
         ui::impostaGestoreModale({});
     }
 
@@ -293,6 +301,61 @@ private slots:
         QVERIFY(!m_form->isVisible());
         QCOMPARE(lista()->numeroRighe(), 0);
         QCOMPARE(m_editor.scritture, 0);
+    }
+
+    void stampaTutteLeRighe()
+    {
+        QList<TScheda> schede;
+        for (int i = 0; i < 60; ++i)
+            schede << scheda("Rossi", QStringLiteral("%1/03/2024").arg(i % 28 + 1, 2, 10, QLatin1Char('0')), "80,00",
+                             QStringLiteral("nota %1").arg(i), "123456789012345");
+        schede[7][Paziente].clear();
+        apri(schede);
+        m_editor.nome = QStringLiteral("  Diario di Mario ");
+        trova(QStringLiteral("nota 3")); // neither the search nor the selection limits the printout
+        QCOMPARE(lista()->rigaSelezionata(), 3);
+
+        m_stampante.rispondi(false); // cancelled in the print dialog: nothing else happens
+        QTest::mouseClick(m_form->findChild<QPushButton*>(QStringLiteral("btnStampa")), Qt::LeftButton);
+        QTest::mouseClick(m_form->findChild<QPushButton*>(QStringLiteral("btnStampa")), Qt::LeftButton);
+        QCOMPARE(m_stampante.richieste.size(), 2);
+        QVERIFY(m_form->isVisible());
+        QCOMPARE(lista()->rigaSelezionata(), 3);
+        QVERIFY(m_messaggi.mostrati.isEmpty());
+
+        const report::PreparedReport& r = m_stampante.richieste.last();
+        QCOMPARE(r.title, QStringLiteral("Riepilogo dati"));
+        QVERIFY(r.pages.size() >= 2);
+        QCOMPARE(r.pages.first().orientation, QPageLayout::Landscape);
+        QCOMPARE(r.pages.first().find(QStringLiteral("txtTitolo"))->text(), QStringList{"Diario di Mario"});
+        QCOMPARE(righeStampate(r), lista()->righe());
+        QCOMPARE(righeStampate(r).size(), 59);
+        QVERIFY(righeStampate(r)[0].contains(QStringLiteral("Tot. kcal: 1234567890  Vita")));
+        // The footer follows the last line, once.
+        int footers = 0;
+        for (const report::PreparedPage& page : r.pages)
+            footers += page.find(QStringLiteral("txtPagina")) ? 1 : 0;
+        QCOMPARE(footers, 1);
+        const report::PreparedItem* footer = r.pages.last().find(QStringLiteral("txtPagina"));
+        QVERIFY(footer);
+        QCOMPARE(footer->text(),
+                 QStringList{QStringLiteral("Stampa eseguita in data ") + impostazioni::testoData(QDate(2024, 3, 9))});
+        const report::PreparedItem* last = r.pages.last().find(QStringLiteral("txtRiepilogo"));
+        QVERIFY(footer->box.top() > last->lineSlot(last->count - 1).bottom());
+    }
+
+    void stampaDiarioVuoto()
+    {
+        apri({});
+        QTest::mouseClick(m_form->findChild<QPushButton*>(QStringLiteral("btnStampa")), Qt::LeftButton);
+        QCOMPARE(m_stampante.richieste.size(), 1);
+        const report::PreparedReport& r = m_stampante.richieste.first();
+        QCOMPARE(r.pages.size(), 1);
+        QCOMPARE(righeStampate(r), QStringList());
+        QCOMPARE(r.pages[0].find(QStringLiteral("txtTitolo"))->text(), QStringList{"Diario di prova"});
+        // Margin, title band, an empty band of 10 units, then the footer's box.
+        const double top = 10 * report::kUnitaPerMm + 30.24 + 10 + 7.56;
+        QVERIFY(qAbs(r.pages[0].find(QStringLiteral("txtPagina"))->box.top() - top) < 0.01);
     }
 
     void apertura()
