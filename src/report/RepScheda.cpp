@@ -129,7 +129,8 @@ void rigaPasto(Disegno& d, const Pasto& p)
     }};
     for (const Macro& m : macro) {
         const QString nome = prefisso + QLatin1String(m.nome);
-        d.cornice(QStringLiteral("shp") + nome, QRectF(m.xRiquadro, p.yRiquadriMacro, kLarghezzaMacro, kAltezzaRiquadro));
+        d.cornice(QStringLiteral("shp") + nome,
+                  QRectF(m.xRiquadro, p.yRiquadriMacro, kLarghezzaMacro, kAltezzaRiquadro));
         const bool kcal = qstrcmp(m.nome, "Kcal") == 0;
         d.testo(QStringLiteral("txt%1_G1").arg(nome), m.xTesto, p.yMacro, 139.84, 12.85, QLatin1String(m.testo),
                 kcal ? arial(7, true, Qt::black, Qt::AlignLeft) : kDato);

@@ -132,7 +132,9 @@ QStringList righeElenco(int n)
 {
     QStringList rows;
     for (int i = 1; i <= n; ++i)
-        rows.append(QStringLiteral("Data: %1/01/2024  Peso: kg riga%2").arg(i % 28 + 1, 2, 10, QLatin1Char('0')).arg(i, 6, 10, QLatin1Char('0')));
+        rows.append(QStringLiteral("Data: %1/01/2024  Peso: kg riga%2")
+                        .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+                        .arg(i, 6, 10, QLatin1Char('0')));
     return rows;
 }
 
@@ -790,8 +792,8 @@ void TestReport::pdfScheda()
         QVERIFY(p.waitForFinished(60000));
         const QString info = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Scheda Diario Dieta"))), qPrintable(info));
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts"))),
-                 qPrintable(info));
+        const QRegularExpression a4(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts"));
+        QVERIFY2(info.contains(a4), qPrintable(info));
     }
 }
 
@@ -819,7 +821,8 @@ void TestReport::pdfRiepilogo()
     QCOMPARE(testo.count(piede), 1);
     QVERIFY(pagine[3].contains(piede));
     for (int i = 1; i <= 200; ++i)
-        QVERIFY2(testo.contains(QStringLiteral("riga%1").arg(i, 6, 10, QLatin1Char('0'))), qPrintable(QString::number(i)));
+        QVERIFY2(testo.contains(QStringLiteral("riga%1").arg(i, 6, 10, QLatin1Char('0'))),
+                 qPrintable(QString::number(i)));
     QVERIFY(pagine[0].contains(QLatin1String("riga000053")));
     QVERIFY(pagine[1].contains(QLatin1String("riga000054")));
     QVERIFY2(!testo.contains(QLatin1String("CODA")), "a long line is not cut at its box");

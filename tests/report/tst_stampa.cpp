@@ -212,8 +212,11 @@ void TestStampa::stampaIntervalloECopie()
     QVERIFY(stampaSu(printer, rep->Prepared()));
     const QStringList pagine = testoPdf(printer.outputFileName()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     QStringList quali;
-    for (const QString& p : pagine)
-        quali.append(p.contains(QLatin1String("pagina2")) ? QStringLiteral("2") : p.contains(QLatin1String("pagina3")) ? QStringLiteral("3") : QStringLiteral("?"));
+    for (const QString& p : pagine) {
+        const bool seconda = p.contains(QLatin1String("pagina2"));
+        const bool terza = p.contains(QLatin1String("pagina3"));
+        quali.append(seconda && !terza ? QStringLiteral("2") : terza && !seconda ? QStringLiteral("3") : QStringLiteral("?"));
+    }
     if (printer.supportsMultipleCopies())
         QCOMPARE(quali, (QStringList{"2", "3"}));
     else
