@@ -5,16 +5,16 @@
 #include "ui/avvio/TfrmAvvio.h"
 #include "ui/common/Aperture.h"
 #include "ui/creaarchivio/TfrmCreaArchivio.h"
+#include "ui/diario/TfrmDiario.h"
+#include "ui/expdiario/TfrmExpDiario.h"
 #include "ui/guida/TfrmGuida.h"
 #include "ui/info/TfrmInfo.h"
 #include "ui/info/TfrmSplash.h"
 #include "ui/password/TfrmCambiaPassword.h"
 #include "ui/password/TfrmPassword.h"
-
-#if __has_include("ui/diario/TfrmDiario.h")
-#include "ui/diario/TfrmDiario.h"
-#define PESALIBRO_HAS_DIARIO 1
-#endif
+#include "ui/riepdiario/TfrmRiepDiario.h"
+#include "ui/stampadiario/TfrmStampaDiario.h"
+#include "ui/stampascheda/TfrmStampaScheda.h"
 
 #include <QWidget>
 
@@ -38,9 +38,7 @@ Programma::Programma(const QString& programFolder, std::function<void()> termina
     m_fin.frmAvvio = avvio;
     m_cambiaPassword.reset(m_fin.frmCambiaPassword = new TfrmCambiaPassword(m_fin));
     m_creaArchivio.reset(m_fin.frmCreaArchivio = new TfrmCreaArchivio(m_fin));
-#ifdef PESALIBRO_HAS_DIARIO
     m_diario.reset(m_fin.frmDiario = new TfrmDiario(m_fin));
-#endif
 
     QObject::connect(password, &TfrmPassword::uscita, password, [this] { esci(); });
     QObject::connect(avvio, &TfrmAvvio::uscita, avvio, [this] { esci(); });
@@ -66,8 +64,11 @@ void Programma::collegaAperture()
     a.guida = [cartella](QWidget* owner, ui::Guida guida) { TfrmGuida::apri(owner, cartella, guida); };
     a.info = [](QWidget* owner) { TfrmInfo::apri(owner); };
     a.splash = [](QWidget* owner) { TfrmSplash::apri(owner); };
-    // The editor's windows: riepDiario (TfrmRiepDiario), stampaDiario (TfrmStampaDiario),
-    // stampaScheda (TfrmStampaScheda) and expDiario (TfrmExpDiario) are wired here.
+    // The windows the editor opens.
+    a.riepDiario = [](QWidget* owner, EditorScheda* editor) { apriRiepDiario(owner, editor); };
+    a.stampaDiario = [](QWidget* owner, EditorScheda* editor) { apriStampaDiario(owner, editor); };
+    a.stampaScheda = [](QWidget* owner, EditorScheda* editor) { apriStampaScheda(owner, editor); };
+    a.expDiario = [cartella](QWidget* owner, EditorScheda* editor) { apriExpDiario(owner, editor, cartella); };
 }
 
 void Programma::avvia()

@@ -42,6 +42,7 @@ private slots:
     void onDemandWindowsAreFreshAndModal_data();
     void onDemandWindowsAreFreshAndModal();
     void siteBannerOpensTheWebSite();
+    void editorReachesItsWindows();
     void passwordStoreStepNeverOverwrites();
 
 private:
@@ -290,6 +291,24 @@ void TestProgramma::siteBannerOpensTheWebSite()
     clicca(m_prog->finestre().frmAvvio, "imgSito");
     QCOMPARE(m_shell.aperti, QList<QString>{QStringLiteral("https://www.pesalibro.example.org")});
     QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmAvvio")});
+}
+
+void TestProgramma::editorReachesItsWindows()
+{
+    accedi();
+    creaDiario(QStringLiteral("Anna"));
+    apriDiario(QStringLiteral("Anna.dia"));
+    QWidget* editor = m_prog->finestre().frmDiario;
+    QStringList opened;
+    ui::impostaGestoreModale([&](QDialog* d) {
+        QCOMPARE(d->parentWidget(), editor);
+        opened << QString::fromLatin1(d->metaObject()->className());
+    });
+    for (const char* command : {"cmdTrova", "cmdStampaScheda", "cmdStampaDiario", "cmdExcel", "cmdGuida"})
+        clicca(editor, command);
+    QCOMPARE(opened, (QStringList{QStringLiteral("TfrmRiepDiario"), QStringLiteral("TfrmStampaScheda"),
+                                  QStringLiteral("TfrmStampaDiario"), QStringLiteral("TfrmExpDiario"),
+                                  QStringLiteral("TfrmGuida")}));
 }
 
 void TestProgramma::passwordStoreStepNeverOverwrites()
