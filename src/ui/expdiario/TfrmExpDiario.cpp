@@ -63,6 +63,12 @@ TfrmExpDiario::TfrmExpDiario(QWidget* owner, EditorScheda* editor, const QString
     // The banner and the pointing hand leave the status line as it is.
     imgLogo->removeEventFilter(m_stato);
     icoHand->removeEventFilter(m_stato);
+    // A pointer move over a picture ends there: passed on to the panel beneath, it would empty
+    // the hint the picture has just shown.
+    for (QWidget* picture : {static_cast<QWidget*>(imgLogo), static_cast<QWidget*>(icoHand),
+                             static_cast<QWidget*>(cmdEsporta), static_cast<QWidget*>(cmdGuida),
+                             static_cast<QWidget*>(cmdEsci)})
+        picture->setAttribute(Qt::WA_NoMousePropagation);
 
     connect(cmdEsporta, &ui::Immagine::clicked, this, &TfrmExpDiario::cmdEsportaClick);
     connect(cmdGuida, &ui::Immagine::clicked, this, &TfrmExpDiario::cmdGuidaClick);

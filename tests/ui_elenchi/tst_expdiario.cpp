@@ -1,0 +1,396 @@
+// The export window: the grid, the two questions, the file written from the grid, its failure.
+#include "Archivi.h"
+
+#include "export/FoglioExcel.h"
+#include "platform/gui/MessageBoxes.h"
+#include "platform/gui/Shell.h"
+#include "ui/common/Aperture.h"
+#include "ui/common/Modale.h"
+#include "ui/common/Widgets.h"
+#include "ui/expdiario/GrigliaSchede.h"
+#include "ui/expdiario/TfrmExpDiario.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QLineEdit>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using pesalibro::Risposta;
+using pesalibro::TipoMessaggio;
+
+namespace {
+
+const QString kDomanda1 = QStringLiteral("L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del "
+                                         "numero di schede presenti in archivio.\r\n\r\nSi vuole esportare i dati adesso?");
+const QString kDomanda2 =
+    QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
+const QString kErrore = QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che "
+                                       "il file di Excel non sia già aperto.");
+
+void muoviSu(QWidget* w)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+
+} // namespace
+
+class TestExpDiario : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    pesalibro::FakeMessageBoxes m_messaggi;
+    pesalibro::FakeShell m_shell;
+    EditorFinto m_editor;
+    std::unique_ptr<TfrmExpDiario> m_form;
+
+    QString cartella() const { return m_dir->path() + QLatin1Char('/'); }
+    QString percorso() const { return cartella() + QStringLiteral("Neri.dia"); }
+    QString fileXls() const { return cartella() + QStringLiteral("Diario_Pesalibro.xls"); }
+
+    TfrmExpDiario* apri(const QList<TScheda>& schede)
+    {
+        if (!scriviArchivio(percorso(), schede))
+            return nullptr;
+        m_form = std::make_unique<TfrmExpDiario>(nullptr, &m_editor, cartella());
+        m_form->show();
+        return m_form.get();
+    }
+    ui::GrigliaSchede* griglia() const
+    {
+        return m_form->findChild<ui::GrigliaSchede*>(QStringLiteral("grdRecords"));
+    }
+    QString cella(int row, int column) const { return griglia()->model()->index(row, column).data().toString(); }
+    void clic(const char* name) const
+    {
+        QTest::mouseClick(m_form->findChild<QWidget*>(QLatin1String(name)), Qt::LeftButton, {}, QPoint(5, 5));
+    }
+    QStringList testiMostrati() const
+    {
+        QStringList out;
+        for (const auto& m : m_messaggi.mostrati)
+            out << m.testo;
+        return out;
+    }
+
+    static QList<TScheda> treSchede()
+    {
+        TScheda a = scheda("Neri Paola", "01/05/2024", "70,20", "R&D <test>");
+        a[Sesso] = QStringLiteral("F");
+        a[Pranzo_G1] = QStringLiteral("riso e piselli");
+        a[ColProteine_G1] = QStringLiteral("NON-ESPORTATO");
+        a[Attivita] = QStringLiteral("nuoto");
+        TScheda b = scheda("Neri Paola", "02/05/2024", "70,00", "seconda");
+        TScheda c = scheda("", "03/05/2024", "69,80", "terza");
+        return {a, b, c};
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_messaggi = pesalibro::FakeMessageBoxes();
+        pesalibro::impostaMessaggi(&m_messaggi);
+        m_shell = pesalibro::FakeShell();
+        pesalibro::impostaShell(&m_shell);
+        m_editor = EditorFinto();
+        m_editor.file = percorso() + QStringLiteral("  ");
+    }
+    void cleanup()
+    {
+        m_form.reset();
+        pesalibro::impostaMessaggi(nullptr);
+        pesalibro::impostaShell(nullptr);
+        ui::impostaGestoreModale({});
+        ui::aperture().guida = nullptr;
+    }
+
+    void finestra()
+    {
+        TfrmExpDiario* w = apri({});
+        QCOMPARE(w->windowTitle(), QStringLiteral(" Esporta diario alimentare in Microsoft Excel"));
+        QCOMPARE(w->size(), QSize(862, 560));
+        QCOMPARE(w->findChild<QWidget*>(QStringLiteral("panContainer"))->size(), QSize(837, 533));
+        QCOMPARE(griglia()->geometry(), QRect(8, 80, 821, 409));
+        for (const char* name : {"shpSfondo", "imgLogo", "icoHand", "cmdEsporta", "cmdGuida", "cmdEsci", "shpInfo"})
+            QVERIFY2(w->findChild<QWidget*>(QLatin1String(name)), name);
+        for (const char* name : {"cmdEsporta", "cmdGuida", "cmdEsci"})
+            QCOMPARE(w->findChild<QWidget*>(QLatin1String(name))->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("panInfo"))->text(),
+                 QStringLiteral("Esportazione archivio in Microsoft Excel."));
+        QCOMPARE(griglia()->verticalHeader()->defaultSectionSize(), 21);
+        QVERIFY(griglia()->alternatingRowColors());
+    }
+
+    void colonne_data()
+    {
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("titolo");
+        QTest::addColumn<int>("larghezza");
+        QTest::addColumn<bool>("modificabile");
+        const struct { const char* nome; const char* titolo; int w; bool e; } table[] = {
+            {"colNum", "N.", 60, false},
+            {"colPaziente", "Cognome e nome", 220, false},
+            {"colSesso", "Sesso", 80, true},
+            {"colDataNasc", "Data di nascita", 140, false},
+            {"colStatura", "Statura in cm", 140, false},
+            {"colRecapito", "Recapito telefonico", 180, true},
+            {"colPeso", "Peso rilevato", 140, false},
+            {"colData", "Data rilevamento", 140, false},
+            {"colObiettivo", "Peso obiettivo", 140, false},
+            {"colDifferenza", "Differenza", 140, true},
+            {"colColazione", "Colazione", 300, true},
+            {"colColKcal", "Kcal colazione", 140, false},
+            {"colSpuntino", "Spuntino", 300, true},
+            {"colSpuKcal", "Kcal spuntino", 140, true},
+            {"colPranzo", "Pranzo", 300, false},
+            {"colPraKcal", "Kcal pranzo", 140, true},
+            {"colMerenda", "Merenda", 300, true},
+            {"colMerKcal", "Kcal merenda", 140, true},
+            {"colCena", "Cena", 300, true},
+            {"colCenKcal", "Kcal cena", 140, true},
+            {"colTotKcal", "Totale kcal", 140, false},
+            {"coAttivita", "Attività fisica praticata", 300, true},
+            {"colGirovita", "Girovita", 140, true},
+            {"coNote", "Note", 300, true},
+        };
+        int i = 0;
+        for (const auto& c : table)
+            QTest::newRow(c.nome) << i++ << QString::fromLatin1(c.nome) << QString::fromUtf8(c.titolo) << c.w << c.e;
+    }
+    void colonne()
+    {
+        QFETCH(int, indice);
+        QFETCH(QString, nome);
+        QFETCH(QString, titolo);
+        QFETCH(int, larghezza);
+        QFETCH(bool, modificabile);
+        apri(treSchede());
+        const int c = ui::colonnaGriglia(nome.toLatin1().constData());
+        QCOMPARE(c, indice);
+        QCOMPARE(griglia()->model()->columnCount(), 24);
+        QCOMPARE(griglia()->model()->headerData(c, Qt::Horizontal).toString(), titolo);
+        QCOMPARE(griglia()->columnWidth(c), larghezza);
+        QCOMPARE(bool(griglia()->model()->index(0, c).flags() & Qt::ItemIsEditable), modificabile);
+    }
+
+    void grigliaDelleSchede()
+    {
+        const QList<TScheda> schede = treSchede();
+        apri(schede);
+        QCOMPARE(griglia()->model()->rowCount(), 3);
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(cella(r, 0), QString::number(r + 1));
+            for (int c = 1; c < 24; ++c)
+                QCOMPARE(cella(r, c), schede[r][ui::colonneGriglia()[size_t(c)].campo]);
+        }
+        QCOMPARE(cella(2, 1), QString()); // a sheet without a name still has its row
+        QCOMPARE(cella(0, ui::colonnaGriglia("coNote")), QStringLiteral("R&D <test>"));
+    }
+
+    void esportaTreSchede()
+    {
+        apri(treSchede());
+        clic("cmdEsporta");
+        QCOMPARE(testiMostrati(), QStringList({kDomanda1, kDomanda2}));
+        QCOMPARE(m_messaggi.mostrati[0].tipo, TipoMessaggio::Conferma);
+        QCOMPARE(m_messaggi.mostrati[1].tipo, TipoMessaggio::Conferma);
+        QCOMPARE(m_shell.aperti, QStringList{QLatin1Char('"') + fileXls() + QLatin1Char('"')});
+        QVERIFY(m_form->isVisible());
+
+        const QByteArray bytes = contenuto(fileXls());
+        QCOMPARE(bytes.count("<tr>"), 4);
+        QCOMPARE(bytes.count("<td style=\"text-align: left;\">"), 3 * 23);
+        QVERIFY(!bytes.contains('\r') && !bytes.contains('\n'));
+        QVERIFY(bytes.contains("<td style=\"text-align: left;\">R&amp;D &lt;test&gt;</td></tr>"));
+        QVERIFY(!bytes.contains("NON-ESPORTATO"));
+        QVERIFY(bytes.indexOf(">01/05/2024<") < bytes.indexOf(">02/05/2024<"));
+        QVERIFY(bytes.indexOf(">02/05/2024<") < bytes.indexOf(">03/05/2024<"));
+        // The first data row, cell by cell: the position column stays out.
+        const QByteArray riga1 = "<tr><td style=\"text-align: left;\">Neri Paola</td><td style=\"text-align: left;\">F</td>"
+                                 "<td style=\"text-align: left;\">01/02/1970</td>";
+        QVERIFY(bytes.contains(riga1));
+        QVERIFY(bytes.endsWith("</tr></table></body></html>"));
+    }
+
+    void esportaDiarioVuoto()
+    {
+        apri({});
+        QCOMPARE(griglia()->model()->rowCount(), 0);
+        clic("cmdEsporta");
+        QBuffer atteso;
+        atteso.open(QIODevice::WriteOnly);
+        QVERIFY(esportazione::ScriviFoglio(&atteso, QList<QStringList>{}));
+        QCOMPARE(contenuto(fileXls()), atteso.data());
+        QCOMPARE(contenuto(fileXls()).count("<tr>"), 1);
+    }
+
+    void celleModificateEsportateArchivioIntatto()
+    {
+        apri(treSchede());
+        const QByteArray prima = contenuto(percorso());
+        QApplication::setActiveWindow(m_form.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+
+        // Typing over a Sesso cell, confirmed with Enter.
+        const int sesso = ui::colonnaGriglia("colSesso");
+        griglia()->setFocus();
+        griglia()->setCurrentIndex(griglia()->model()->index(1, sesso));
+        QTest::keyClicks(griglia(), QStringLiteral("X"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(cella(1, sesso), QStringLiteral("X")); // the grid takes the text on its next turn
+
+        // A note still being typed when the export starts goes out as well.
+        const int note = ui::colonnaGriglia("coNote");
+        griglia()->setCurrentIndex(griglia()->model()->index(2, note));
+        QTest::keyClicks(griglia(), QStringLiteral("a"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" & b"));
+        QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget())); // the cell is still being edited
+
+        // A column that is not editable takes nothing.
+        QVERIFY(!griglia()->model()->setData(griglia()->model()->index(0, ui::colonnaGriglia("colPeso")), "1,00"));
+
+        clic("cmdEsporta");
+        const QByteArray bytes = contenuto(fileXls());
+        QVERIFY(bytes.contains("<tr><td style=\"text-align: left;\">Neri Paola</td><td style=\"text-align: left;\">X</td>"));
+        QVERIFY(bytes.contains(">a &amp; b</td></tr></table>"));
+        QVERIFY(bytes.contains(">70,20</td>"));
+        QCOMPARE(contenuto(percorso()), prima);
+    }
+
+    void noAllaPrimaDomanda()
+    {
+        apri(treSchede());
+        QFile old(fileXls());
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("vecchio");
+        old.close();
+        m_messaggi.rispondi(Risposta::No);
+        clic("cmdEsporta");
+        QCOMPARE(testiMostrati(), QStringList{kDomanda1});
+        QCOMPARE(contenuto(fileXls()), QByteArray("vecchio"));
+        QVERIFY(m_shell.aperti.isEmpty());
+    }
+
+    void noAllaSecondaDomanda()
+    {
+        apri(treSchede());
+        m_messaggi.rispondi(Risposta::Si);
+        m_messaggi.rispondi(Risposta::No);
+        clic("cmdEsporta");
+        QCOMPARE(testiMostrati(), QStringList({kDomanda1, kDomanda2}));
+        QVERIFY(contenuto(fileXls()).endsWith("</html>"));
+        QVERIFY(m_shell.aperti.isEmpty());
+        QVERIFY(m_form->isVisible());
+    }
+
+    void scritturaImpossibile()
+    {
+        apri(treSchede());
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Diario_Pesalibro.xls")));
+        clic("cmdEsporta");
+        QCOMPARE(testiMostrati(), QStringList({kDomanda1, kErrore}));
+        QCOMPARE(m_messaggi.mostrati[1].tipo, TipoMessaggio::Semplice);
+        QVERIFY(m_shell.aperti.isEmpty());
+        QVERIFY(m_form->isVisible());
+    }
+
+    void dueDiariDiSeguito()
+    {
+        apri(treSchede());
+        clic("cmdEsporta");
+        m_form.reset();
+        EditorFinto altro;
+        altro.file = cartella() + QStringLiteral("Gialli.dia");
+        QVERIFY(scriviArchivio(altro.file, {scheda("Gialli Ugo", "07/05/2024", "90,00")}));
+        TfrmExpDiario w(nullptr, &altro); // the program folder taken from the archive's folder
+        w.show();
+        QCOMPARE(w.fileEsportazione(), fileXls());
+        QTest::mouseClick(w.findChild<QWidget*>(QStringLiteral("cmdEsporta")), Qt::LeftButton, {}, QPoint(5, 5));
+        const QByteArray bytes = contenuto(fileXls());
+        QVERIFY(bytes.contains(">Gialli Ugo<"));
+        QVERIFY(!bytes.contains("Neri"));
+        QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("*.xls")}), QStringList{"Diario_Pesalibro.xls"});
+    }
+
+    void archivioIlleggibileGrigliaVuota()
+    {
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Neri.dia")));
+        m_form = std::make_unique<TfrmExpDiario>(nullptr, &m_editor, cartella());
+        m_form->show();
+        QCOMPARE(griglia()->model()->rowCount(), 0);
+        QVERIFY(m_messaggi.mostrati.isEmpty());
+    }
+
+    void suggerimenti_data()
+    {
+        QTest::addColumn<QString>("controllo");
+        QTest::addColumn<QString>("testo");
+        QTest::newRow("cmdEsporta") << "cmdEsporta" << "Esporta l'archivio in formato Microsoft Excel.";
+        QTest::newRow("cmdGuida") << "cmdGuida" << "Visualizza la pagina della guida sensibile al contesto.";
+        QTest::newRow("cmdEsci") << "cmdEsci" << "Esci da questo ambiente di lavoro.";
+        QTest::newRow("panContainer") << "panContainer" << "";
+        QTest::newRow("grdRecords") << "grdRecords" << "";
+        QTest::newRow("shpSfondo") << "shpSfondo" << "";
+        QTest::newRow("shpInfo") << "shpInfo" << "";
+        QTest::newRow("finestra") << "frmExpDiario" << "";
+    }
+    void suggerimenti()
+    {
+        QFETCH(QString, controllo);
+        QFETCH(QString, testo);
+        apri(treSchede());
+        auto* panInfo = m_form->findChild<QLabel*>(QStringLiteral("panInfo"));
+        QWidget* w = controllo == m_form->objectName() ? m_form.get() : m_form->findChild<QWidget*>(controllo);
+        if (controllo == QLatin1String("grdRecords"))
+            w = griglia()->viewport();
+        muoviSu(m_form->findChild<QWidget*>(QStringLiteral("cmdEsci")));
+        QVERIFY(!panInfo->text().isEmpty());
+        muoviSu(w);
+        QCOMPARE(panInfo->text(), testo);
+    }
+
+    void guidaEEsci()
+    {
+        apri({});
+        QWidget* owner = nullptr;
+        ui::Guida vista = ui::Guida::Avvio;
+        ui::aperture().guida = [&](QWidget* o, ui::Guida g) {
+            owner = o;
+            vista = g;
+        };
+        clic("cmdGuida");
+        QCOMPARE(owner, m_form.get());
+        QCOMPARE(vista, ui::Guida::Esportazione);
+        QTest::keyClick(m_form.get(), Qt::Key_Escape);
+        QVERIFY(m_form->isVisible());
+        clic("cmdEsci");
+        QVERIFY(!m_form->isVisible());
+    }
+
+    void apertura()
+    {
+        QVERIFY(scriviArchivio(percorso(), treSchede()));
+        int righe = -1;
+        ui::impostaGestoreModale([&](QDialog* d) {
+            QVERIFY(qobject_cast<TfrmExpDiario*>(d));
+            righe = d->findChild<ui::GrigliaSchede*>(QStringLiteral("grdRecords"))->model()->rowCount();
+        });
+        apriExpDiario(nullptr, &m_editor);
+        QCOMPARE(righe, 3);
+    }
+};
+
+QTEST_MAIN(TestExpDiario)
+#include "tst_expdiario.moc"
