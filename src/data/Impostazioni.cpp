@@ -19,10 +19,16 @@ QChar& separatoreScelto()
 
 QChar separatoreDalSistema()
 {
+    // A regional setting without a numeric short date (the bare C locale writes "d MMM yyyy")
+    // has no date separator to speak of: the slash is then the natural one.
     const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
-    for (const QChar c : format)
-        if (!c.isLetter() && c != QLatin1Char('\''))
+    for (const QChar c : format) {
+        if (c.isLetter() || c == QLatin1Char('\''))
+            continue;
+        if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.'))
             return c;
+        break;
+    }
     return QLatin1Char('/');
 }
 
