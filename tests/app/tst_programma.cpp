@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -37,6 +38,7 @@ private slots:
     void wrongThenRightPasswordReachesTheStartScreen();
     void waysOut_data();
     void waysOut();
+    void quitLeavesTheEventLoop();
     void startScreenCommandsAndBackAgain();
     void profileOutlivesItsDiary();
     void onDemandWindowsAreFreshAndModal_data();
@@ -192,6 +194,30 @@ void TestProgramma::waysOut()
             clicca(fin.frmAvvio, "imgEsci");
     }
     QCOMPARE(m_terminazioni, 1);
+}
+
+void TestProgramma::quitLeavesTheEventLoop()
+{
+    // As in the program: the hidden login window does not keep the run alive, and the start
+    // screen's closing really leaves the event loop.
+    m_prog = std::make_unique<app::Programma>(m_dir->path(), [] { QCoreApplication::quit(); });
+    QApplication::setQuitOnLastWindowClosed(false);
+    m_prog->avvia();
+    bool stuck = false;
+    QTimer::singleShot(0, this, [this] {
+        accedi();
+        m_prog->finestre().frmAvvio->close();
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, this, [&] {
+        stuck = true;
+        QCoreApplication::exit(1);
+    });
+    guard.start(60000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!stuck);
+    QApplication::setQuitOnLastWindowClosed(true);
 }
 
 void TestProgramma::startScreenCommandsAndBackAgain()
