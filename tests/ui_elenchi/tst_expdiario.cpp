@@ -379,6 +379,34 @@ private slots:
         QVERIFY(!m_form->isVisible());
     }
 
+    // Set PESALIBRO_SCREENSHOTS to a folder to get a picture of the window.
+    void schermata()
+    {
+        const QString folder = qEnvironmentVariable("PESALIBRO_SCREENSHOTS");
+        if (folder.isEmpty())
+            QSKIP("PESALIBRO_SCREENSHOTS not set");
+        const char* const pasti[][2] = {{"caffè e due fette biscottate", "pasta al pomodoro e insalata"},
+                                        {"yogurt e cereali", "riso con verdure"},
+                                        {"latte e fette biscottate", "minestrone e pane"}};
+        QList<TScheda> schede;
+        for (int i = 0; i < 24; ++i) {
+            TScheda s = scheda("Neri Paola", QStringLiteral("%1/05/2024").arg(i + 1, 2, 10, QLatin1Char('0')),
+                               QString::number(71.4 - i * 0.2, 'f', 2).replace('.', ','));
+            s[Sesso] = QStringLiteral("F");
+            s[DataNasc] = QStringLiteral("12/09/1985");
+            s[Statura] = QStringLiteral("165");
+            s[Recapito] = QStringLiteral("347 5551234");
+            s[Obiettivo] = QStringLiteral("65,00");
+            s[Differenza] = QString::number(6.4 - i * 0.2, 'f', 2).replace('.', ',');
+            s[Colazione_G1] = QString::fromUtf8(pasti[i % 3][0]);
+            s[Pranzo_G1] = QString::fromUtf8(pasti[i % 3][1]);
+            schede << s;
+        }
+        apri(schede);
+        griglia()->setCurrentIndex(griglia()->model()->index(2, 2));
+        QVERIFY(m_form->grab().save(folder + QStringLiteral("/esporta.png")));
+    }
+
     void apertura()
     {
         QVERIFY(scriviArchivio(percorso(), treSchede()));

@@ -358,6 +358,35 @@ private slots:
         QVERIFY(qAbs(r.pages[0].find(QStringLiteral("txtPagina"))->box.top() - top) < 0.01);
     }
 
+    // Set PESALIBRO_SCREENSHOTS to a folder to get a picture of the window with a match selected.
+    void schermata()
+    {
+        const QString folder = qEnvironmentVariable("PESALIBRO_SCREENSHOTS");
+        if (folder.isEmpty())
+            QSKIP("PESALIBRO_SCREENSHOTS not set");
+        const char* const notes[] = {"colazione saltata", "", "pranzo al ristorante", "palestra", "", "cena leggera",
+                                     "buona giornata", "", "pranzo veloce", "compleanno di Anna", "", "nuoto"};
+        QList<TScheda> schede;
+        for (int i = 0; i < 22; ++i) {
+            const double peso = 84.6 - i * 0.35;
+            TScheda s = scheda("Rossi Mario", QStringLiteral("%1/03/2024").arg(i + 1, 2, 10, QLatin1Char('0')),
+                               QString::number(peso, 'f', 2).replace('.', ','), QString::fromUtf8(notes[i % 12]),
+                               QString::number(1650 + (i * 37) % 400));
+            s[Differenza] = QString::number(peso - 75.0, 'f', 2).replace('.', ',');
+            s[Girovita] = QString::number(98 - i / 4);
+            schede << s;
+        }
+        apri(schede);
+        QApplication::setActiveWindow(m_form.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QTest::keyClicks(m_form->findChild<QLineEdit*>(QStringLiteral("txtTrova")), QStringLiteral("Pranzo"));
+        trova(QStringLiteral("Pranzo"));
+        trova(QStringLiteral("Pranzo"));
+        QCOMPARE(lista()->rigaSelezionata(), 8);
+        lista()->setFocus();
+        QVERIFY(m_form->grab().save(folder + QStringLiteral("/riepilogo.png")));
+    }
+
     void apertura()
     {
         QVERIFY(scriviArchivio(percorso(), {scheda("Rossi", "01/03/2024", "82,00", "una")}));

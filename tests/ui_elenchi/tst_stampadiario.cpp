@@ -171,6 +171,18 @@ private slots:
         QVERIFY(righeStampate(r).isEmpty());
     }
 
+    // Set PESALIBRO_SCREENSHOTS to a folder to get a picture of the window.
+    void schermata()
+    {
+        const QString folder = qEnvironmentVariable("PESALIBRO_SCREENSHOTS");
+        if (folder.isEmpty())
+            QSKIP("PESALIBRO_SCREENSHOTS not set");
+        QVERIFY(scriviArchivio(percorso(), diario()));
+        TfrmStampaDiario w(nullptr, &m_editor);
+        w.show();
+        QVERIFY(w.grab().save(folder + QStringLiteral("/stampa-diario.png")));
+    }
+
     void apertura()
     {
         QVERIFY(scriviArchivio(percorso(), diario()));

@@ -61,8 +61,13 @@ QVariant ModelloSchede::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return cella(index.row(), index.column());
-    if (role == Qt::TextAlignmentRole && index.column() == 0)
-        return int(Qt::AlignCenter);
+    // The position column looks like the fixed column of a sheet.
+    if (index.column() == 0) {
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+        if (role == Qt::BackgroundRole)
+            return QColor(0xEC, 0xEC, 0xEC);
+    }
     return {};
 }
 
@@ -79,6 +84,8 @@ QVariant ModelloSchede::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColonneGriglia)
         return QString::fromUtf8(colonneGriglia()[size_t(section)].titolo);
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole && section == 0)
+        return int(Qt::AlignCenter);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
