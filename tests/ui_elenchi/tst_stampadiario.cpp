@@ -181,6 +181,9 @@ private slots:
         TfrmStampaDiario w(nullptr, &m_editor);
         w.show();
         QVERIFY(w.grab().save(folder + QStringLiteral("/stampa-diario.png")));
+        m_stampante.filePdf = folder + QStringLiteral("/stampa-diario.pdf");
+        stampa(&w);
+        QVERIFY(QFile::exists(m_stampante.filePdf));
     }
 
     void apertura()
