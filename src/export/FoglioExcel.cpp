@@ -66,6 +66,35 @@ QByteArray rigaIntestazione()
     return cp1252::encode(row);
 }
 
+// A cell's text into the row's bytes: trimmed, with &, < and > written as entities so that the
+// spreadsheet shows the text as the user wrote it, each character as its code page 1252 byte.
+void appendiCella(QByteArray& row, const QString& text)
+{
+    const QStringView t = Rifila(QStringView(text));
+    const qsizetype n = t.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = t[i];
+        switch (ch.unicode()) {
+        case '&':
+            row += "&amp;";
+            break;
+        case '<':
+            row += "&lt;";
+            break;
+        case '>':
+            row += "&gt;";
+            break;
+        default:
+            if (ch.isHighSurrogate() && i + 1 < n && t[i + 1].isLowSurrogate()) {
+                row += '?';
+                ++i;
+            } else {
+                row += char(cp1252::fromUnicode(ch.unicode()));
+            }
+        }
+    }
+}
+
 } // namespace
 
 const std::array<Intestazione, kColonne>& intestazioni()
@@ -98,29 +127,6 @@ const std::array<Intestazione, kColonne>& intestazioni()
     return headings;
 }
 
-QString testoCella(const QString& text)
-{
-    const QStringView t = Rifila(QStringView(text));
-    QString out;
-    out.reserve(t.size());
-    for (const QChar c : t) {
-        switch (c.unicode()) {
-        case '&':
-            out += QLatin1StringView("&amp;");
-            break;
-        case '<':
-            out += QLatin1StringView("&lt;");
-            break;
-        case '>':
-            out += QLatin1StringView("&gt;");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 bool ScriviFoglio(QIODevice* out, qsizetype righe, const std::function<QString(qsizetype, int)>& cella)
 {
     for (const char* fragment : kTesta)
@@ -130,13 +136,17 @@ bool ScriviFoglio(QIODevice* out, qsizetype righe, const std::function<QString(q
         return false;
 
     // One write per row keeps the device calls few while a failure still stops at a row's edge.
-    QString row;
+    QByteArray row;
     for (qsizetype r = 0; r < righe; ++r) {
-        row = QStringLiteral("<tr>");
-        for (int c = 0; c < kColonne; ++c)
-            row += QLatin1StringView(kApriCella) + testoCella(cella(r, c)) + QLatin1StringView("</td>");
-        row += QLatin1StringView("</tr>");
-        if (!scrivi(out, cp1252::encode(row)))
+        row.clear();
+        row += "<tr>";
+        for (int c = 0; c < kColonne; ++c) {
+            row += kApriCella;
+            appendiCella(row, cella(r, c));
+            row += "</td>";
+        }
+        row += "</tr>";
+        if (!scrivi(out, row))
             return false;
     }
 

@@ -28,12 +28,9 @@ const std::array<Intestazione, kColonne>& intestazioni();
 // The name of the file in the program folder.
 inline QString nomeFile() { return QStringLiteral("Diario_Pesalibro.xls"); }
 
-// A cell's text as it goes into the file: trimmed, with &, < and > written as entities so that
-// the spreadsheet shows the text as the user wrote it.
-QString testoCella(const QString& text);
-
 // Writes the whole file to out, streaming: the fixed head, the heading row, each row as it comes
-// from cella(row, column) for column 0..22, then the tail. Returns false as soon as the device
+// from cella(row, column) for column 0..22, then the tail. A cell's text goes in trimmed, with
+// &, < and > written as entities so that the spreadsheet shows it as the user wrote it. Returns false as soon as the device
 // refuses a write; what was written before stays written.
 bool ScriviFoglio(QIODevice* out, qsizetype righe, const std::function<QString(qsizetype riga, int colonna)>& cella);
 
