@@ -332,9 +332,10 @@ void TestProgramma::editorReachesItsWindows()
     });
     for (const char* command : {"cmdTrova", "cmdStampaScheda", "cmdStampaDiario", "cmdExcel", "cmdGuida"})
         clicca(editor, command);
-    QCOMPARE(opened, (QStringList{QStringLiteral("TfrmRiepDiario"), QStringLiteral("TfrmStampaScheda"),
-                                  QStringLiteral("TfrmStampaDiario"), QStringLiteral("TfrmExpDiario"),
-                                  QStringLiteral("TfrmGuida")}));
+    QCOMPARE(opened,
+             (QStringList{QStringLiteral("TfrmRiepDiario"), QStringLiteral("TfrmStampaScheda"),
+                          QStringLiteral("TfrmStampaDiario"), QStringLiteral("TfrmExpDiario"),
+                          QStringLiteral("TfrmGuida")}));
 }
 
 void TestProgramma::passwordStoreStepNeverOverwrites()
@@ -349,8 +350,9 @@ void TestProgramma::passwordStoreStepNeverOverwrites()
     QCOMPARE(run(), 0);
     QFile f(store);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("[Accesso]\r\nValore=") + Encrypt(QStringLiteral("PARCHEGGIATORE")).toLatin1()
-                              + QByteArray("\r\n"));
+    QCOMPARE(f.readAll(),
+             QByteArray("[Accesso]\r\nValore=") + Encrypt(QStringLiteral("PARCHEGGIATORE")).toLatin1()
+                 + QByteArray("\r\n"));
     f.close();
     QVERIFY(ConfrontaPassword(LeggiPassword(folder.path()), QStringLiteral("parcheggiatore")));
 

@@ -71,8 +71,8 @@ void TestSchermate::windows()
     QFETCH(QString, file);
     Finestre& fin = m_prog->finestre();
     QWidget* w = nullptr;
-    for (QWidget* candidate : {fin.frmPassword, fin.frmCambiaPassword, fin.frmAvvio, fin.frmCreaArchivio,
-                               fin.frmApriArchivio})
+    for (QWidget* candidate :
+         {fin.frmPassword, fin.frmCambiaPassword, fin.frmAvvio, fin.frmCreaArchivio, fin.frmApriArchivio})
         if (candidate->objectName() == window)
             w = candidate;
     QVERIFY(w);

@@ -7,8 +7,8 @@
 #include "ui/password/TfrmPassword.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -327,8 +327,7 @@ void TestAccesso::returnWalksTheFieldsAndNeverConfirms()
     for (const char* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(next));
-        QVERIFY(m_cambio->findChild<QWidget*>(QStringLiteral("eff") + QLatin1String(next).mid(3))
-                    ->isVisible());
+        QVERIFY(m_cambio->findChild<QWidget*>(QStringLiteral("eff") + QLatin1String(next).mid(3))->isVisible());
     }
     QVERIFY(m_msg.mostrati.isEmpty());
     QCOMPARE(LeggiPassword(m_fin.cartella).toLatin1(), before);

@@ -81,8 +81,8 @@ void TestAvvio::layout()
     QVERIFY(pan);
     QCOMPARE(pan->size(), QSize(995, 692));
     // Every command is a picture with the hand cursor; the decorations are not.
-    for (const char* name : {"imgInfo", "imgGuida", "imgCrea", "btnCrea", "imgApri", "btnApri", "imgSito",
-                             "imgCopyright", "imgEsci"}) {
+    for (const char* name :
+         {"imgInfo", "imgGuida", "imgCrea", "btnCrea", "imgApri", "btnApri", "imgSito", "imgCopyright", "imgEsci"}) {
         auto* picture = m_avvio->findChild<ui::Immagine*>(QLatin1String(name));
         QVERIFY2(picture && picture->cliccabile(), name);
         QCOMPARE(picture->cursor().shape(), Qt::PointingHandCursor);
@@ -130,8 +130,14 @@ void TestAvvio::picturesOpenTheirWindows()
     QStringList calls;
     QWidget* owner = nullptr;
     ui::Aperture& a = ui::aperture();
-    a.info = [&](QWidget* o) { calls << QStringLiteral("info"); owner = o; };
-    a.splash = [&](QWidget* o) { calls << QStringLiteral("splash"); owner = o; };
+    a.info = [&](QWidget* o) {
+        calls << QStringLiteral("info");
+        owner = o;
+    };
+    a.splash = [&](QWidget* o) {
+        calls << QStringLiteral("splash");
+        owner = o;
+    };
     a.guida = [&](QWidget* o, ui::Guida g) {
         QCOMPARE(g, ui::Guida::Avvio);
         calls << QStringLiteral("guida");

@@ -68,7 +68,10 @@ private slots:
 private:
     void crea(const QString& name, const QByteArray& content = {});
     void mostra();
-    void clicca(const char* name) { QTest::mouseClick(m_win->findChild<QWidget*>(QLatin1String(name)), Qt::LeftButton); }
+    void clicca(const char* name)
+    {
+        QTest::mouseClick(m_win->findChild<QWidget*>(QLatin1String(name)), Qt::LeftButton);
+    }
     void seleziona(const QString& text);
     QStringList voci();
     QString etichetta(const char* name) { return m_win->findChild<QLabel*>(QLatin1String(name))->text(); }
@@ -166,9 +169,10 @@ void TestApriArchivio::listIsSortedWithAsciiFolding()
     crea(QStringLiteral("sotto/nascosto.dia"));
     mostra();
     // Only a-z are folded: "_" (after "Z") follows every letter, the accented letter comes last.
-    QCOMPARE(voci(), (QStringList{QStringLiteral("Alfa.dia"), QStringLiteral("beta.dia"), QStringLiteral("zeta.dia"),
-                                  QStringLiteral("Zorro.dia"), QStringLiteral("_primo.dia"),
-                                  QString::fromUtf8("\xC3\xA0rancia.dia")}));
+    QCOMPARE(voci(),
+             (QStringList{QStringLiteral("Alfa.dia"), QStringLiteral("beta.dia"), QStringLiteral("zeta.dia"),
+                          QStringLiteral("Zorro.dia"), QStringLiteral("_primo.dia"),
+                          QString::fromUtf8("\xC3\xA0rancia.dia")}));
     QCOMPARE(etichetta("lblCreati"), QStringLiteral("Sono stati creati 6 diari."));
     QVERIFY(lista()->selectedItems().isEmpty());
 }
@@ -319,7 +323,8 @@ void TestApriArchivio::deleteThatFailsNamesTheDiary()
     clicca("btnElimina");
     QCOMPARE(m_msg.mostrati.size(), 2);
     QCOMPARE(m_msg.mostrati.last().tipo, TipoMessaggio::Avviso);
-    QCOMPARE(m_msg.mostrati.last().testo, QStringLiteral("Attenzione: non è stato possibile eliminare il diario Mario."));
+    QCOMPARE(m_msg.mostrati.last().testo,
+             QStringLiteral("Attenzione: non è stato possibile eliminare il diario Mario."));
     QVERIFY(QFileInfo(m_fin.cartella + QStringLiteral("Mario.dia/dentro")).isDir());
     QCOMPARE(lista()->count(), 0);
 }

@@ -25,9 +25,9 @@ const QString kNomeVuoto = QStringLiteral("Attenzione: per creare il nuovo diari
 const QString kGiaUsato = QStringLiteral(
     "Attenzione: il nome del diario indicato è già stato utilizzato in precedenza.\r\n\r\nInserire un nome diverso "
     "oppure, se si desidera aprire un diario già creato, premere il pulsante Apri diario esistente.");
-const QString kCreato = QStringLiteral(
-    "Il file di archivio relativo al nuovo diario è stato creato con successo.\r\n\r\nE' ora possibile "
-    "visualizzarlo nell'elenco dei diari esistenti.");
+const QString kCreato =
+    QStringLiteral("Il file di archivio relativo al nuovo diario è stato creato con successo.\r\n\r\nE' ora possibile "
+                   "visualizzarlo nell'elenco dei diari esistenti.");
 
 void digita(QWidget* w, const QString& text)
 {

@@ -48,9 +48,8 @@ TfrmApriArchivio::TfrmApriArchivio(Finestre& finestre, QWidget* parent)
     blocco(pan, QStringLiteral("bkgSfondo02"), QRect(16, 16, 962, 120));
     blocco(pan, QStringLiteral("bkgSfondo03"), QRect(16, 144, 962, 424));
     blocco(pan, QStringLiteral("bkgSfondo06"), QRect(16, 576, 962, 100));
-    auto* cornice =
-        new ui::Rettangolo(pan, QStringLiteral("sfoBonificiEmessi"), QRect(24, 216, 946, 316), QColor(0x6B, 0x9C, 0xC6),
-                           QColor(0xC8, 0xDB, 0xEC));
+    auto* cornice = new ui::Rettangolo(pan, QStringLiteral("sfoBonificiEmessi"), QRect(24, 216, 946, 316),
+                                       QColor(0x6B, 0x9C, 0xC6), QColor(0xC8, 0xDB, 0xEC));
     cornice->impostaGradiente(QColor(0x6B, 0x9C, 0xC6), Qt::white);
 
     const QString art = QStringLiteral(":/diari/");
@@ -62,8 +61,8 @@ TfrmApriArchivio::TfrmApriArchivio(Finestre& finestre, QWidget* parent)
                   ui::carattere(QStringLiteral("Verdana"), 14, true), ui::colori::bluAcciaio);
     auto* btnElimina =
         new ui::Immagine(pan, QStringLiteral("btnElimina"), QRect(24, 158, 43, 45), art + "cestino.svg", true);
-    auto* imgGuida =
-        new ui::Immagine(pan, QStringLiteral("imgGuida"), QRect(946, 156, 29, 28), QStringLiteral(":/avvio/guida.svg"), true);
+    auto* imgGuida = new ui::Immagine(pan, QStringLiteral("imgGuida"), QRect(946, 156, 29, 28),
+                                      QStringLiteral(":/avvio/guida.svg"), true);
 
     m_lstFiles = new QListWidget(pan);
     m_lstFiles->setObjectName(QStringLiteral("lstFiles"));
@@ -72,13 +71,14 @@ TfrmApriArchivio::TfrmApriArchivio(Finestre& finestre, QWidget* parent)
     // The list keeps its own order (see precede()); the toolkit's locale-aware sort is not used.
     m_lstFiles->setSortingEnabled(false);
 
-    m_lblCreati = ui::etichetta(pan, QStringLiteral("lblCreati"), {24, 537}, QStringLiteral("Sono stati creati 0 diari."),
-                                ui::carattere(QStringLiteral("Verdana"), 12), QColor(0x00, 0x80, 0x00));
+    m_lblCreati =
+        ui::etichetta(pan, QStringLiteral("lblCreati"), {24, 537}, QStringLiteral("Sono stati creati 0 diari."),
+                      ui::carattere(QStringLiteral("Verdana"), 12), QColor(0x00, 0x80, 0x00));
 
-    auto* btnAnnulla = new ui::Immagine(pan, QStringLiteral("btnAnnulla"), QRect(50, 602, 258, 45),
-                                        art + "btn_annulla.svg", true);
-    auto* btnApri = new ui::Immagine(pan, QStringLiteral("btnApri"), QRect(686, 602, 258, 45),
-                                     art + "btn_apri_archivio.svg", true);
+    auto* btnAnnulla =
+        new ui::Immagine(pan, QStringLiteral("btnAnnulla"), QRect(50, 602, 258, 45), art + "btn_annulla.svg", true);
+    auto* btnApri =
+        new ui::Immagine(pan, QStringLiteral("btnApri"), QRect(686, 602, 258, 45), art + "btn_apri_archivio.svg", true);
 
     m_lblFile = new QLabel(pan);
     m_lblFile->setObjectName(QStringLiteral("lblFile"));
@@ -104,7 +104,7 @@ bool TfrmApriArchivio::precede(const QString& a, const QString& b)
     const QString fb = MaiuscoloAscii(b);
     if (fa != fb)
         return fa < fb; // code unit by code unit
-    return a < b;       // names that differ only in case keep a fixed order
+    return a < b; // names that differ only in case keep a fixed order
 }
 
 QStringList TfrmApriArchivio::elencoDiari(const QString& folder)

@@ -68,7 +68,8 @@ TfrmCreaArchivio::TfrmCreaArchivio(Finestre& finestre, QWidget* parent)
     blocco(pan, QStringLiteral("bkgSfondo03"), QRect(16, 144, 394, 532));
     blocco(pan, QStringLiteral("bkgSfondo04"), QRect(418, 144, 560, 68));
     blocco(pan, QStringLiteral("bkgSfondo05"), QRect(418, 306, 560, 370));
-    auto* bkgFile = new ui::Rettangolo(pan, QStringLiteral("bkgFile"), QRect(418, 220, 566, 78), ui::colori::bluAcciaio);
+    auto* bkgFile =
+        new ui::Rettangolo(pan, QStringLiteral("bkgFile"), QRect(418, 220, 566, 78), ui::colori::bluAcciaio);
     bkgFile->impostaGradiente(ui::colori::bluAcciaio, Qt::white);
 
     const QString art = QStringLiteral(":/diari/");
@@ -78,8 +79,8 @@ TfrmCreaArchivio::TfrmCreaArchivio(Finestre& finestre, QWidget* parent)
     new ui::Immagine(pan, QStringLiteral("icoMano"), QRect(438, 156, 48, 40), art + "mano.svg");
     ui::etichetta(pan, QStringLiteral("lblIndicazione"), {496, 164}, QStringLiteral("Nome del nuovo diario:"),
                   ui::carattere(QStringLiteral("Verdana"), 14, true), ui::colori::bluAcciaio);
-    auto* imgGuida =
-        new ui::Immagine(pan, QStringLiteral("imgGuida"), QRect(946, 152, 29, 28), QStringLiteral(":/avvio/guida.svg"), true);
+    auto* imgGuida = new ui::Immagine(pan, QStringLiteral("imgGuida"), QRect(946, 152, 29, 28),
+                                      QStringLiteral(":/avvio/guida.svg"), true);
 
     m_txtFile = new QLineEdit(pan);
     m_txtFile->setObjectName(QStringLiteral("txtFile"));
@@ -88,10 +89,10 @@ TfrmCreaArchivio::TfrmCreaArchivio(Finestre& finestre, QWidget* parent)
     m_txtFile->setMaxLength(250);
     ui::stileCampo(m_txtFile);
 
-    auto* btnAnnulla = new ui::Immagine(pan, QStringLiteral("btnAnnulla"), QRect(440, 602, 258, 45),
-                                        art + "btn_annulla.svg", true);
-    auto* btnApplica = new ui::Immagine(pan, QStringLiteral("btnApplica"), QRect(706, 602, 258, 45),
-                                        art + "btn_applica.svg", true);
+    auto* btnAnnulla =
+        new ui::Immagine(pan, QStringLiteral("btnAnnulla"), QRect(440, 602, 258, 45), art + "btn_annulla.svg", true);
+    auto* btnApplica =
+        new ui::Immagine(pan, QStringLiteral("btnApplica"), QRect(706, 602, 258, 45), art + "btn_applica.svg", true);
 
     m_lblFile = new QLabel(pan);
     m_lblFile->setObjectName(QStringLiteral("lblFile"));

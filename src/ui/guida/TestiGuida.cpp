@@ -36,9 +36,8 @@ QStringList gestioneDiari()
         QStringLiteral(
             "L'icona del cestino elimina il diario selezionato nell'elenco. Usarla con prudenza: un archivio "
             "eliminato non può essere recuperato."),
-        QStringLiteral(
-            "Per compilare una nuova scheda premere il pulsante \"Nuovo\", riempire i campi e premere il "
-            "pulsante \"Salva\". Il nome della persona, il peso e la data di rilevazione sono obbligatori."),
+        QStringLiteral("Per compilare una nuova scheda premere il pulsante \"Nuovo\", riempire i campi e premere il "
+                       "pulsante \"Salva\". Il nome della persona, il peso e la data di rilevazione sono obbligatori."),
         QStringLiteral(
             "Ogni scheda contiene i dati anagrafici della persona, il peso rilevato, la data di rilevazione, il "
             "peso obiettivo, gli alimenti della colazione, dello spuntino, del pranzo, della merenda e della "

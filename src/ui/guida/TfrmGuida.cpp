@@ -32,8 +32,8 @@ TfrmGuida::TfrmGuida(QWidget* owner, const QString& programFolder)
     m_txtGuida->setFont(ui::carattere(QStringLiteral("Verdana"), 12, true));
     m_txtGuida->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: white; border: 1px solid #F5DEB3; }"));
 
-    auto* imgPDF = new ui::Immagine(pan, QStringLiteral("imgPDF"), QRect(8, 496, 27, 27), QStringLiteral(":/info/pdf.svg"),
-                                    true);
+    auto* imgPDF =
+        new ui::Immagine(pan, QStringLiteral("imgPDF"), QRect(8, 496, 27, 27), QStringLiteral(":/info/pdf.svg"), true);
     m_lnkWeb = new ui::Collegamento(pan, QStringLiteral("lnkWeb"), {44, 500},
                                     QStringLiteral("Visualizza guida in formato PDF"),
                                     ui::carattere(QStringLiteral("Tahoma"), 14));

@@ -18,8 +18,9 @@ TfrmSplash::TfrmSplash(QWidget* owner)
     new ui::Immagine(pan, QStringLiteral("imgLogo"), QRect(8, 8, 625, 380), QStringLiteral(":/info/splash.svg"));
     auto* imgWeb =
         new ui::Immagine(pan, QStringLiteral("imgWeb"), QRect(8, 400, 39, 36), QStringLiteral(":/info/web.svg"), true);
-    m_lnkWeb = new ui::Collegamento(pan, QStringLiteral("lnkWeb"), {54, 409}, QStringLiteral("www.pesalibro.example.org"),
-                                    ui::carattere(QStringLiteral("Tahoma"), 14));
+    m_lnkWeb =
+        new ui::Collegamento(pan, QStringLiteral("lnkWeb"), {54, 409}, QStringLiteral("www.pesalibro.example.org"),
+                             ui::carattere(QStringLiteral("Tahoma"), 14));
     m_lnkWeb->aggancia(imgWeb);
 
     m_btnChiudi = new QPushButton(QStringLiteral("Chiudi"), pan);

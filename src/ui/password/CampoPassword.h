@@ -24,7 +24,6 @@ ui::Rettangolo* evidenziazione(QWidget* parent, const QString& name, QPoint pos,
 QLineEdit* campoPassword(QWidget* parent, const QString& name, QPoint pos, QSize size);
 
 // The white-bordered steel-blue-to-white block behind the controls.
-ui::Rettangolo* sfondoAccesso(QWidget* parent, const QString& name, QPoint pos, QSize size,
-                              const QColor& top);
+ui::Rettangolo* sfondoAccesso(QWidget* parent, const QString& name, QPoint pos, QSize size, const QColor& top);
 
 } // namespace accesso

@@ -63,7 +63,8 @@ TfrmCambiaPassword::TfrmCambiaPassword(Finestre& finestre, QWidget* parent)
     QWidget* pan = body->pannello();
 
     accesso::sfondoAccesso(pan, QStringLiteral("shpSfondo"), {8, 8}, {369, 334}, ui::colori::bluAcciaio);
-    new ui::Immagine(pan, QStringLiteral("imgLogo"), QRect(16, 16, 353, 148), QStringLiteral(":/accesso/logo_cambia.svg"));
+    new ui::Immagine(pan, QStringLiteral("imgLogo"), QRect(16, 16, 353, 148),
+                     QStringLiteral(":/accesso/logo_cambia.svg"));
     const QFont verdana = ui::carattere(QStringLiteral("Verdana"), 9);
     ui::etichetta(pan, QStringLiteral("lblRigo05"), {16, 172}, QStringLiteral("Vecchia password:"), verdana);
     m_effPasswordOld = accesso::evidenziazione(pan, QStringLiteral("effPasswordOld"), {12, 189}, {361, 30});

@@ -46,7 +46,8 @@ TfrmPassword::TfrmPassword(Finestre& finestre, QWidget* parent)
     QWidget* pan = body->pannello();
 
     accesso::sfondoAccesso(pan, QStringLiteral("shpSfondo"), {8, 8}, {344, 265}, ui::colori::bluAcciaio);
-    new ui::Immagine(pan, QStringLiteral("imgLogo"), QRect(16, 16, 328, 160), QStringLiteral(":/accesso/logo_login.svg"));
+    new ui::Immagine(pan, QStringLiteral("imgLogo"), QRect(16, 16, 328, 160),
+                     QStringLiteral(":/accesso/logo_login.svg"));
     accesso::sfondoAccesso(pan, QStringLiteral("shpTitolo"), {16, 184}, {328, 81}, QColor(0x7D, 0xA9, 0xCD));
     ui::etichetta(pan, QStringLiteral("lblRigo05"), {36, 200}, QStringLiteral("Immetti la password e premi OK."),
                   ui::carattere(QStringLiteral("Verdana"), 9));
