@@ -98,6 +98,15 @@ private slots:
         for (const char* name : {"imgLogo", "icoIstruzioni", "shpLente", "imgLente", "shpSfondo", "txtTrova",
                                  "btnTrova", "shpLista", "btnChiudi", "btnStampa"})
             QVERIFY2(w->findChild<QWidget*>(QLatin1String(name)), name);
+
+        QStringList order;
+        QWidget* next = w->findChild<QWidget*>(QStringLiteral("txtTrova"));
+        while (order.size() < 5) {
+            if (next->focusPolicy() & Qt::TabFocus)
+                order << next->objectName();
+            next = next->nextInFocusChain();
+        }
+        QCOMPARE(order, QStringList({"txtTrova", "lstRecords", "btnStampa", "btnTrova", "btnChiudi"}));
     }
 
     void righeSaltanoPazienteVuoto()
