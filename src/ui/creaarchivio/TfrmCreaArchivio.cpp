@@ -167,8 +167,8 @@ void TfrmCreaArchivio::btnApplicaClick()
     const QFileInfo esistente(m_lblFile->text());
     if (esistente.exists() && !esistente.isDir()) {
         Messaggio(this, TipoMessaggio::Avviso,
-                  QStringLiteral("Attenzione: il nome del diario indicato è già stato utilizzato in precedenza.\r\n\r\n"
-                                 "Inserire un nome diverso oppure, se si desidera aprire un diario già creato, "
+                  QStringLiteral("Attenzione: il nome del diario indicato è già stato utilizzato in "
+                                 "precedenza.\r\n\r\nInserire un nome diverso oppure, se si desidera aprire un diario già creato, "
                                  "premere il pulsante Apri diario esistente."));
         return;
     }
