@@ -30,8 +30,8 @@ inline QString nomeFile() { return QStringLiteral("Diario_Pesalibro.xls"); }
 
 // Writes the whole file to out, streaming: the fixed head, the heading row, each row as it comes
 // from cella(row, column) for column 0..22, then the tail. A cell's text goes in trimmed, with
-// &, < and > written as entities so that the spreadsheet shows it as the user wrote it. Returns false as soon as the device
-// refuses a write; what was written before stays written.
+// &, < and > written as entities so that the spreadsheet shows it as the user wrote it. Returns
+// false as soon as the device refuses a write; what was written before stays written.
 bool ScriviFoglio(QIODevice* out, qsizetype righe, const std::function<QString(qsizetype riga, int colonna)>& cella);
 
 // The same for rows held as lists of cell texts; a missing cell is empty.
