@@ -168,8 +168,8 @@ void TfrmCreaArchivio::btnApplicaClick()
     if (esistente.exists() && !esistente.isDir()) {
         Messaggio(this, TipoMessaggio::Avviso,
                   QStringLiteral("Attenzione: il nome del diario indicato è già stato utilizzato in "
-                                 "precedenza.\r\n\r\nInserire un nome diverso oppure, se si desidera aprire un diario già creato, "
-                                 "premere il pulsante Apri diario esistente."));
+                                 "precedenza.\r\n\r\nInserire un nome diverso oppure, se si desidera aprire un "
+                                 "diario già creato, premere il pulsante Apri diario esistente."));
         return;
     }
     if (!pesalibro::eseguiProtetto(this, [this] { creaArchivioVuoto(m_lblFile->text()); }))
