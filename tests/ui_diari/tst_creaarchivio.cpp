@@ -140,7 +140,7 @@ void TestCreaArchivio::createsTheTrimmedName_data()
     QTest::addColumn<QString>("file");
     QTest::newRow("spaces around") << QStringLiteral("  Dieta di Mario  ") << QStringLiteral("Dieta di Mario.dia");
     QTest::newRow("dot, bar") << QStringLiteral("dieta.v2 | estate") << QStringLiteral("dieta.v2 | estate.dia");
-    QTest::newRow("accented letters") << QStringLiteral("Caffè à la carte") << QStringLiteral("Caffè à la carte.dia");
+    QTest::newRow("accented letters") << QStringLiteral("Caffè à la") << QStringLiteral("Caffè à la.dia");
 }
 
 void TestCreaArchivio::createsTheTrimmedName()
