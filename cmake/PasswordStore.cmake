@@ -27,6 +27,6 @@ function(pesalibro_password_store target)
         VERBATIM)
     add_custom_target(${target}_password_store ALL
         COMMAND ${CMAKE_COMMAND} -DCARTELLA=$<TARGET_FILE_DIR:${target}> -P ${PESALIBRO_PASSWORD_STORE_SCRIPT}
-        DEPENDS ${target}
         VERBATIM)
+    add_dependencies(${target}_password_store ${target})
 endfunction()
