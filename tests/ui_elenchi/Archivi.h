@@ -77,7 +77,10 @@ inline QStringList descriviStampa(const report::PreparedReport& r)
 {
     QStringList out{r.title};
     for (const report::PreparedPage& page : r.pages) {
-        out << QStringLiteral("page %1x%2 %3").arg(page.paperMm.width()).arg(page.paperMm.height()).arg(int(page.orientation));
+        out << QStringLiteral("page %1x%2 %3")
+                   .arg(page.paperMm.width())
+                   .arg(page.paperMm.height())
+                   .arg(int(page.orientation));
         for (const report::PreparedItem& item : page.items) {
             out << QStringLiteral("%1 %2 [%3 %4 %5 %6] %7 %8 %9 %10 top %11")
                        .arg(int(item.kind))

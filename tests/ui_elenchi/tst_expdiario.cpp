@@ -218,7 +218,8 @@ private slots:
         QVERIFY(bytes.indexOf(">01/05/2024<") < bytes.indexOf(">02/05/2024<"));
         QVERIFY(bytes.indexOf(">02/05/2024<") < bytes.indexOf(">03/05/2024<"));
         // The first data row, cell by cell: the position column stays out.
-        const QByteArray riga1 = "<tr><td style=\"text-align: left;\">Neri Paola</td><td style=\"text-align: left;\">F</td>"
+        const QByteArray riga1 = "<tr><td style=\"text-align: left;\">Neri Paola</td>"
+                                 "<td style=\"text-align: left;\">F</td>"
                                  "<td style=\"text-align: left;\">01/02/1970</td>";
         QVERIFY(bytes.contains(riga1));
         QVERIFY(bytes.endsWith("</tr></table></body></html>"));
@@ -263,7 +264,8 @@ private slots:
 
         clic("cmdEsporta");
         const QByteArray bytes = contenuto(fileXls());
-        QVERIFY(bytes.contains("<tr><td style=\"text-align: left;\">Neri Paola</td><td style=\"text-align: left;\">X</td>"));
+        QVERIFY(bytes.contains("<tr><td style=\"text-align: left;\">Neri Paola</td>"
+                               "<td style=\"text-align: left;\">X</td>"));
         QVERIFY(bytes.contains(">a &amp; b</td></tr></table>"));
         QVERIFY(bytes.contains(">70,20</td>"));
         QCOMPARE(contenuto(percorso()), prima);

@@ -81,7 +81,8 @@ TfrmRiepDiario::TfrmRiepDiario(QWidget* owner, EditorScheda* editor)
     shpLista->impostaGradiente(ui::colori::bluAcciaio, Qt::white);
     lstRecords = new ui::ListaSchede(pan, QRect(16, 176, 801, 273));
 
-    QLabel* lblRigo03 = new QLabel(QStringLiteral("Fare doppio clic su una voce in elenco per richiamare la scheda"), pan);
+    auto* lblRigo03 =
+        new QLabel(QStringLiteral("Fare doppio clic su una voce in elenco per richiamare la scheda"), pan);
     lblRigo03->setObjectName(QStringLiteral("lblRigo03"));
     lblRigo03->setGeometry(16, 454, 801, 22);
     lblRigo03->setFont(ui::carattere(QStringLiteral("Verdana"), 10, true));
