@@ -42,8 +42,16 @@ Sfondo::Sfondo(const QColor& top, const QColor& bottom, QSize panelSize, QWidget
 
 void Sfondo::paintEvent(QPaintEvent*) { dipingiGradiente(this, m_top, m_bottom); }
 
+void Sfondo::fissaPannello(QPoint topLeft)
+{
+    m_fixed = true;
+    m_panel->move(topLeft);
+}
+
 void Sfondo::resizeEvent(QResizeEvent*)
 {
+    if (m_fixed)
+        return;
     m_panel->move(std::max(0, (width() - m_panel->width()) / 2), std::max(0, (height() - m_panel->height()) / 2));
 }
 
@@ -146,6 +154,39 @@ QLabel* etichetta(QWidget* parent, const QString& name, QPoint pos, const QStrin
     return l;
 }
 
+namespace {
+const char* const kLimite = "limiteDigitazione";
+}
+
+void limitaDigitazione(QLineEdit* field, int bound)
+{
+    field->setProperty(kLimite, bound);
+    field->setMaxLength(bound);
+    // A longer text put in by the program lifts the bound until the user has shortened it.
+    QObject::connect(field, &QLineEdit::textChanged, field, [field](const QString& text) {
+        const int limit = field->property(kLimite).toInt();
+        if (field->maxLength() > limit && text.size() <= limit)
+            field->setMaxLength(limit);
+    });
+}
+
+void scriviCampo(QLineEdit* field, const QString& text)
+{
+    const QVariant bound = field->property(kLimite);
+    if (!bound.isValid()) {
+        field->setText(text);
+        return;
+    }
+    const int limit = std::max(bound.toInt(), int(text.size()));
+    // Raise the bound before a longer text goes in, lower it only after: the toolkit cuts the
+    // text shown to the bound whenever the bound changes.
+    if (limit > field->maxLength())
+        field->setMaxLength(limit);
+    field->setText(text);
+    if (limit < field->maxLength())
+        field->setMaxLength(limit);
+}
+
 void stileCampo(QLineEdit* field, bool focusColour)
 {
     QString css = QStringLiteral("QLineEdit { background-color: #F0F8FF; border: 1px solid #87CEEB; "
@@ -176,9 +217,17 @@ void RigaStato::installa()
 
 bool RigaStato::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+    // Only a real move of the pointer counts: a window shown under a still pointer keeps its text.
+    if (event->type() == QEvent::MouseMove) {
         auto* w = qobject_cast<QWidget*>(watched);
+        const QPointF global = static_cast<QMouseEvent*>(event)->globalPosition();
+        // A move that a child left unhandled travels up to its parents: only the widget under the
+        // pointer decides.
+        if (w && m_ultimo && global == m_ultimaPos && w->isAncestorOf(m_ultimo))
+            w = nullptr;
         if (w) {
+            m_ultimo = w;
+            m_ultimaPos = global;
             const QVariant hint = w->property("hint");
             if (hint.isValid()) {
                 m_panInfo->setText(hint.toString());

@@ -37,6 +37,8 @@ class Sfondo : public QWidget
 public:
     Sfondo(const QColor& top, const QColor& bottom, QSize panelSize, QWidget* parent = nullptr);
     QWidget* pannello() const { return m_panel; }
+    // Keeps the panel at a fixed place instead of centring it (windows with controls below it).
+    void fissaPannello(QPoint topLeft);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -45,6 +47,7 @@ protected:
 private:
     QColor m_top, m_bottom;
     QWidget* m_panel;
+    bool m_fixed = false;
 };
 
 // A background shape: a rectangle with a fill (plain or vertical gradient) and a border.
@@ -94,6 +97,12 @@ private:
 QLabel* etichetta(QWidget* parent, const QString& name, QPoint pos, const QString& text, const QFont& font,
                   const QColor& color = Qt::black);
 
+// The typing bound of a field. The bound limits typing only: a text the program itself puts into
+// the field (a normalised weight, a computed total, a loaded sheet) is never cut to it.
+void limitaDigitazione(QLineEdit* field, int bound);
+// Puts a text of the program's own into a field, whole, whatever the typing bound.
+void scriviCampo(QLineEdit* field, const QString& text);
+
 // The edit-field look: alice blue with a sky-blue border, yellow while focused (unless fixed).
 void stileCampo(QLineEdit* field, bool focusColour = true);
 
@@ -114,6 +123,8 @@ protected:
 private:
     QWidget* m_root;
     QLabel* m_panInfo;
+    QPointer<QWidget> m_ultimo; // the widget of the last move, and where the pointer was
+    QPointF m_ultimaPos;
 };
 
 // A window opened on demand: fixed client size, no title-bar buttons, gradient body.

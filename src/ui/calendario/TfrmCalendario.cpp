@@ -1,0 +1,92 @@
+#include "ui/calendario/TfrmCalendario.h"
+
+#include "data/Impostazioni.h"
+#include "data/Scheda.h"
+#include "ui/common/EditorScheda.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextCharFormat>
+
+namespace {
+
+QPushButton* pulsante(QWidget* parent, const QString& name, QRect geometry, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setGeometry(geometry);
+    b->setFont(ui::carattere(QStringLiteral("Verdana")));
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+} // namespace
+
+TfrmCalendario::TfrmCalendario(QWidget* owner, EditorScheda* editor)
+    : ui::Dialogo(owner, QStringLiteral("frmCalendario"), QStringLiteral(" Importazione data"), QSize(253, 294),
+                  Qt::white, ui::colori::bluAcciaio, QSize(230, 266))
+    , m_editor(editor)
+{
+    impostazioni::Applica();
+    QWidget* pan = pannello();
+
+    ui::etichetta(pan, QStringLiteral("lblCampo001"), QPoint(12, 8), QStringLiteral("Importare una data:"),
+                  ui::carattere(QStringLiteral("Verdana")));
+    new ui::Rettangolo(pan, QStringLiteral("bkgCalendario"), QRect(12, 28, 206, 188), QColor(0xD6, 0xDC, 0xE1));
+
+    m_calAppuntamenti = new QCalendarWidget(pan);
+    m_calAppuntamenti->setObjectName(QStringLiteral("calAppuntamenti"));
+    m_calAppuntamenti->setGeometry(24, 40, 182, 164);
+    m_calAppuntamenti->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
+    m_calAppuntamenti->setFirstDayOfWeek(Qt::Monday);
+    m_calAppuntamenti->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calAppuntamenti->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    m_calAppuntamenti->setFont(ui::carattere(QStringLiteral("Verdana"), 7));
+    // Saturday and Sunday in the usual red, today framed so it stays visible once another day is picked.
+    QTextCharFormat festivo;
+    festivo.setForeground(ui::colori::cremisi);
+    m_calAppuntamenti->setWeekdayTextFormat(Qt::Saturday, festivo);
+    m_calAppuntamenti->setWeekdayTextFormat(Qt::Sunday, festivo);
+    const QDate today = impostazioni::oggi();
+    QTextCharFormat oggi;
+    oggi.setFontWeight(QFont::Bold);
+    m_calAppuntamenti->setDateTextFormat(today, oggi);
+    m_calAppuntamenti->setSelectedDate(today);
+
+    m_btnAnnulla = pulsante(pan, QStringLiteral("btnAnnulla"), QRect(12, 224, 96, 28), QStringLiteral("Annulla"));
+    m_btnImportaData
+        = pulsante(pan, QStringLiteral("btnImportaData"), QRect(122, 224, 96, 28), QStringLiteral("Importa"));
+    m_btnImportaData->setDefault(true);
+
+    m_lblMemory = new QLabel(pan);
+    m_lblMemory->setObjectName(QStringLiteral("lblMemory"));
+    m_lblMemory->hide();
+
+    setTabOrder(m_calAppuntamenti, m_btnImportaData);
+    setTabOrder(m_btnImportaData, m_btnAnnulla);
+
+    connect(m_btnImportaData, &QPushButton::clicked, this, &TfrmCalendario::btnImportaDataClick);
+    connect(m_btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    // A double click on a day imports it, as a quicker "Importa".
+    connect(m_calAppuntamenti, &QCalendarWidget::activated, this, &TfrmCalendario::btnImportaDataClick);
+
+    m_calAppuntamenti->setFocus();
+    ui::centra(this, owner ? owner->window() : nullptr);
+}
+
+void TfrmCalendario::impostaModalita(const QString& modo) { m_lblMemory->setText(modo); }
+
+QString TfrmCalendario::modalita() const { return m_lblMemory->text(); }
+
+void TfrmCalendario::btnImportaDataClick()
+{
+    const QString testo = impostazioni::testoData(m_calAppuntamenti->selectedDate());
+    if (m_editor) {
+        if (modalita() == kDataNascita)
+            m_editor->impostaCampo(DataNasc, testo);
+        else if (modalita() == kDataRilevamento)
+            m_editor->impostaCampo(Data, testo);
+    }
+    accept();
+}

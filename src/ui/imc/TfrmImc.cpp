@@ -1,0 +1,166 @@
+#include "ui/imc/TfrmImc.h"
+
+#include "data/Impostazioni.h"
+#include "platform/gui/ErrorHandler.h"
+#include "platform/gui/MessageBoxes.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QColor kRossoScuro{0x8B, 0x00, 0x00};
+constexpr int kLimiteValori = 8;
+
+QFont verdana(int size = 8, bool bold = false) { return ui::carattere(QStringLiteral("Verdana"), size, bold); }
+
+QLineEdit* campo(QWidget* parent, const QString& name, QRect geometry)
+{
+    auto* f = new QLineEdit(parent);
+    f->setObjectName(name);
+    f->setGeometry(geometry);
+    f->setFont(verdana(14, true));
+    f->setAlignment(Qt::AlignCenter);
+    return f;
+}
+
+QPushButton* pulsante(QWidget* parent, const QString& name, QRect geometry, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setGeometry(geometry);
+    b->setFont(verdana());
+    b->setCursor(Qt::PointingHandCursor);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* verdetto(QWidget* parent, const QString& name, QRect geometry)
+{
+    QLabel* l = ui::etichetta(parent, name, geometry.topLeft(), QString(), verdana(12), kRossoScuro);
+    l->setGeometry(geometry);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+bool tastoDiModifica(int key)
+{
+    return key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left || key == Qt::Key_Right;
+}
+
+} // namespace
+
+TfrmImc::TfrmImc(QWidget* owner)
+    : ui::Dialogo(owner, QStringLiteral("frmImc"), QStringLiteral(" Calcolo Indice di Massa Corporea (I.M.C.)"),
+                  QSize(730, 638), QColor(0x7E, 0xA0, 0xC3), Qt::white, QSize(700, 562))
+{
+    impostazioni::Applica();
+    corpo()->fissaPannello(QPoint(15, 15));
+    QWidget* pan = pannello();
+
+    ui::etichetta(pan, QStringLiteral("lblIstruzioni"), QPoint(8, 12),
+                  QStringLiteral("Indicare il peso in kg e la statura in cm, quindi premere il pulsante per "
+                                 "calcolare l'I.M.C. in base al sesso."),
+                  ui::carattere(QStringLiteral("Arial"), 12), ui::colori::cremisi);
+    new ui::Rettangolo(pan, QStringLiteral("shpValori"), QRect(8, 32, 684, 49), ui::colori::grano);
+    ui::etichetta(pan, QStringLiteral("lblCampo01"), QPoint(144, 48), QStringLiteral("Peso in kg:"), verdana(12));
+    m_txtPeso = campo(pan, QStringLiteral("txtPeso"), QRect(224, 44, 100, 26));
+    ui::etichetta(pan, QStringLiteral("lblCampo02"), QPoint(360, 48), QStringLiteral("Statura in cm:"), verdana(12));
+    m_txtStatura = campo(pan, QStringLiteral("txtStatura"), QRect(462, 44, 100, 26));
+    ui::limitaDigitazione(m_txtPeso, kLimiteValori);
+    ui::limitaDigitazione(m_txtStatura, kLimiteValori);
+
+    new ui::Rettangolo(pan, QStringLiteral("shpInfo"), QRect(8, 88, 684, 465), QColor(0xAE, 0xCA, 0xE6));
+    new ui::Rettangolo(pan, QStringLiteral("shpDonna"), QRect(16, 96, 280, 353), Qt::white);
+    new ui::Immagine(pan, QStringLiteral("icoDonna"), QRect(68, 103, 176, 339), QStringLiteral(":/imc/donna.svg"));
+    new ui::Rettangolo(pan, QStringLiteral("shpUomo"), QRect(403, 96, 280, 353), Qt::white);
+    new ui::Immagine(pan, QStringLiteral("icoUomo"), QRect(462, 103, 162, 340), QStringLiteral(":/imc/uomo.svg"));
+
+    m_btnDonna = pulsante(pan, QStringLiteral("btnDonna"), QRect(16, 456, 280, 30),
+                          QStringLiteral("Calcola I.M.C. per donna"));
+    m_btnUomo
+        = pulsante(pan, QStringLiteral("btnUomo"), QRect(403, 456, 280, 30), QStringLiteral("Calcola I.M.C. per uomo"));
+
+    ui::etichetta(pan, QStringLiteral("lblCampo03"), QPoint(332, 485), QStringLiteral("I.M.C."), verdana(12),
+                  kRossoScuro);
+    m_txtImc = campo(pan, QStringLiteral("txtImc"), QRect(300, 504, 100, 26));
+    m_txtImc->setReadOnly(true);
+    QPalette pal = m_txtImc->palette();
+    pal.setColor(QPalette::Text, kRossoScuro);
+    m_txtImc->setPalette(pal);
+    m_repDonna = verdetto(pan, QStringLiteral("repDonna"), QRect(16, 504, 280, 26));
+    m_repUomo = verdetto(pan, QStringLiteral("repUomo"), QRect(403, 504, 280, 26));
+
+    m_btnAnnulla = pulsante(corpo(), QStringLiteral("btnAnnulla"), QRect(15, 590, 204, 30), QStringLiteral("Annulla"));
+    m_btnChiudi = pulsante(corpo(), QStringLiteral("btnChiudi"), QRect(511, 590, 204, 30), QStringLiteral("Chiudi"));
+
+    setTabOrder(m_txtPeso, m_txtStatura);
+    setTabOrder(m_txtStatura, m_btnDonna);
+    setTabOrder(m_btnDonna, m_btnUomo);
+    setTabOrder(m_btnUomo, m_txtImc);
+    setTabOrder(m_txtImc, m_btnAnnulla);
+    setTabOrder(m_btnAnnulla, m_btnChiudi);
+
+    m_txtPeso->installEventFilter(this);
+    m_txtStatura->installEventFilter(this);
+    connect(m_btnDonna, &QPushButton::clicked, this, [this] { calcola(ScalaImc::Donna); });
+    connect(m_btnUomo, &QPushButton::clicked, this, [this] { calcola(ScalaImc::Uomo); });
+    connect(m_btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_btnChiudi, &QPushButton::clicked, this, &QDialog::accept);
+
+    m_txtPeso->setFocus();
+    ui::centra(this);
+}
+
+void TfrmImc::impostaValori(const QString& peso, const QString& statura)
+{
+    ui::scriviCampo(m_txtPeso, peso);
+    ui::scriviCampo(m_txtStatura, statura);
+}
+
+void TfrmImc::svuotaRisultato()
+{
+    m_txtImc->clear();
+    m_repUomo->clear();
+    m_repDonna->clear();
+}
+
+bool TfrmImc::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || (watched != m_txtPeso && watched != m_txtStatura))
+        return ui::Dialogo::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    // Tab and Shift+Tab belong to the window: they move on and change nothing.
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        return false;
+    svuotaRisultato();
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        (watched == m_txtPeso ? m_txtStatura : m_txtImc)->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (tastoDiModifica(key->key()))
+        return false;
+    const QString text = key->text();
+    const bool cifra = text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9');
+    return !cifra;
+}
+
+void TfrmImc::calcola(ScalaImc scala)
+{
+    RisultatoImc r;
+    // Only pasted text can be a non-number: the click ends with the plain error box, nothing changed.
+    if (!pesalibro::eseguiProtetto(this, [&] { r = CalcolaImc(m_txtPeso->text(), m_txtStatura->text(), scala); }))
+        return;
+    if (!r.avviso.isEmpty()) {
+        pesalibro::Messaggio(this, pesalibro::TipoMessaggio::Avviso, r.avviso);
+        (r.campoAvviso == QLatin1String("txtStatura") ? m_txtStatura : m_txtPeso)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_txtImc->setText(r.indice);
+    QLabel* mostra = scala == ScalaImc::Donna ? m_repDonna : m_repUomo;
+    QLabel* svuota = scala == ScalaImc::Donna ? m_repUomo : m_repDonna;
+    mostra->setText(r.verdetto);
+    svuota->clear();
+}
