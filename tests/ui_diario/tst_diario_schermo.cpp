@@ -291,6 +291,14 @@ void TestDiarioSchermo::tasti_data()
                                                           << "999" << 1;
     QTest::newRow("data: Maiusc apre il calendario") << data << "" << tasto(Qt::Key_Shift) << "" << data << "9,99"
                                                      << "999" << 1;
+    QTest::newRow("data: Shift+Tab non apre il calendario")
+        << data << "x" << tasto(Qt::Key_Backtab, Qt::ShiftModifier) << "x"
+        << "txtPeso"
+        << "9,99"
+        << "999" << 0;
+    QTest::newRow("peso: Maiusc da solo svuota la differenza")
+        << peso << "72" << tasto(Qt::Key_Shift) << "72" << peso << ""
+        << "999" << 0;
     QTest::newRow("data: Tab non apre il calendario") << data << "x" << tasto(Qt::Key_Tab) << "x"
                                                       << "txtObiettivo"
                                                       << "9,99"

@@ -50,6 +50,12 @@ bool tastoDiModifica(int key)
     return key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left || key == Qt::Key_Right;
 }
 
+bool tastoModificatore(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
+           || key == Qt::Key_AltGr;
+}
+
 } // namespace
 
 TfrmImc::TfrmImc(QWidget* owner)
@@ -129,12 +135,31 @@ void TfrmImc::svuotaRisultato()
 
 bool TfrmImc::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || (watched != m_txtPeso && watched != m_txtStatura))
+    if (watched != m_txtPeso && watched != m_txtStatura)
+        return ui::Dialogo::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (m_modificatore && key->key() == m_modificatore && !key->isAutoRepeat()) {
+            m_modificatore = 0;
+            svuotaRisultato();
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
         return ui::Dialogo::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     // Tab and Shift+Tab belong to the window: they move on and change nothing.
-    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+        m_modificatore = 0;
         return false;
+    }
+    // A modifier down alone may still become Shift+Tab: it counts as a key only once released
+    // with nothing pressed in between.
+    if (tastoModificatore(key->key())) {
+        m_modificatore = key->key();
+        return true;
+    }
+    m_modificatore = 0;
     svuotaRisultato();
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         (watched == m_txtPeso ? m_txtStatura : m_txtImc)->setFocus(Qt::TabFocusReason);

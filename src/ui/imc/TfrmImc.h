@@ -40,4 +40,5 @@ private:
     QPushButton* m_btnUomo;
     QPushButton* m_btnAnnulla;
     QPushButton* m_btnChiudi;
+    int m_modificatore = 0; // a modifier key down alone, not yet a key of its own
 };
