@@ -5,6 +5,7 @@
 #include "ui/common/EditorScheda.h"
 
 #include <QCalendarWidget>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -50,6 +51,7 @@ private slots:
     void oggiSelezionatoAdOgniApertura();
     void modi_data();
     void modi();
+    void schermata();
 
 private:
     EditorFinto editor;
@@ -107,7 +109,7 @@ void TestFrmCalendario::modi()
     QFETCH(bool, importa);
     QFETCH(QDate, data);
     QFETCH(int, campo);
-    editor = EditorFinto{};
+    editor = EditorFinto {};
     editor.campi[Data] = QStringLiteral("11/11/2011");
     const auto prima = editor.campi;
 
@@ -126,9 +128,21 @@ void TestFrmCalendario::modi()
     QCOMPARE(editor.scritture, campo >= 0 ? 1 : 0);
     if (modo == QLatin1String("diari_datanasc") && importa) {
         const QString sep = impostazioni::separatoreData();
-        QCOMPARE(editor.campi[DataNasc],
-                 QStringLiteral("01") + sep + QStringLiteral("03") + sep + QStringLiteral("1975"));
+        QCOMPARE(
+            editor.campi[DataNasc], QStringLiteral("01") + sep + QStringLiteral("03") + sep + QStringLiteral("1975"));
     }
+}
+
+// With PESALIBRO_SCHERMATE set, a picture of the picker is saved in that folder.
+void TestFrmCalendario::schermata()
+{
+    TfrmCalendario cal(nullptr, &editor);
+    cal.show();
+    const QImage img = cal.grab().toImage();
+    QCOMPARE(img.size(), QSize(253, 294));
+    const QByteArray cartella = qgetenv("PESALIBRO_SCHERMATE");
+    if (!cartella.isEmpty())
+        QVERIFY(img.save(QDir(QString::fromLocal8Bit(cartella)).filePath(QStringLiteral("calendario.png"))));
 }
 
 QTEST_MAIN(TestFrmCalendario)

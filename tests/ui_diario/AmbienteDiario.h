@@ -40,7 +40,7 @@ struct AmbienteDiario
     {
         cartella = std::make_unique<QTemporaryDir>();
         QVERIFY(cartella->isValid());
-        finestre = Finestre{};
+        finestre = Finestre {};
         finestre.cartella = Finestre::cartellaConSeparatore(cartella->path());
         messaggi.mostrati.clear();
         messaggi.risposte.clear();
@@ -67,7 +67,7 @@ struct AmbienteDiario
         pesalibro::impostaMessaggi(nullptr);
         impostazioni::impostaOrologio({});
         ui::impostaGestoreModale({});
-        ui::aperture() = ui::Aperture{};
+        ui::aperture() = ui::Aperture {};
     }
 
     QLineEdit* campo(const QString& nome) const { return editor->findChild<QLineEdit*>(nome); }

@@ -66,7 +66,7 @@ private:
 
 void TestDiarioOperazioni::mostraLeggeIlProfiloEPreparaUnaNuovaScheda()
 {
-    ScriviProfilo(a.profilo(), Profilo{"Rossi Anna", "f", "01/03/1975", "165", "555-1", "60,00"});
+    ScriviProfilo(a.profilo(), Profilo { "Rossi Anna", "f", "01/03/1975", "165", "555-1", "60,00" });
     a.mostra();
     QCOMPARE(a.testo(Paziente), QStringLiteral("Rossi Anna"));
     QCOMPARE(a.testo(Sesso), QStringLiteral("F"));
@@ -88,7 +88,7 @@ void TestDiarioOperazioni::mostraLeggeIlProfiloEPreparaUnaNuovaScheda()
 void TestDiarioOperazioni::mostraSenzaProfilo()
 {
     a.mostra();
-    for (int c : {Paziente, Sesso, DataNasc, Statura, Recapito, Obiettivo})
+    for (int c : { Paziente, Sesso, DataNasc, Statura, Recapito, Obiettivo })
         QCOMPARE(a.testo(c), QString());
     QVERIFY(!QFile::exists(a.profilo()));
     QVERIFY(!QFile::exists(a.archivio()));
@@ -128,7 +128,7 @@ void TestDiarioOperazioni::navigazione_data()
     QTest::addColumn<QString>("posizione"); // lblPosizione afterwards
     QTest::addColumn<bool>("avvisoVuoto");
 
-    for (const char* cmd : {"cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo"})
+    for (const char* cmd : { "cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo" })
         QTest::newRow(qPrintable(QStringLiteral("vuoto, nuova scheda, %1").arg(QLatin1String(cmd))))
             << 0 << "" << cmd << 0 << "" << true;
     QTest::newRow("vuoto, posizione 2, Avanti svuota la posizione") << 0 << "2"
@@ -344,7 +344,7 @@ void TestDiarioOperazioni::salvaAvvisi()
     QCOMPARE(a.messaggi.mostrati[0].testo, avviso);
     QCOMPARE(a.focus(), fuoco);
     // Nothing written, the position kept; the two calculations did run.
-    QCOMPARE(a.leggiArchivio(), QList<TScheda>{AmbienteDiario::scheda(1)});
+    QCOMPARE(a.leggiArchivio(), QList<TScheda> { AmbienteDiario::scheda(1) });
     QCOMPARE(a.posizione(), QStringLiteral("1"));
     QCOMPARE(a.testo(Differenza), QStringLiteral("5,00"));
     QCOMPARE(a.testo(ColKcal_G1), QStringLiteral("0"));
@@ -356,7 +356,7 @@ void TestDiarioOperazioni::archivioInaccessibile_data()
     QTest::addColumn<QString>("comando");
     QTest::addColumn<QString>("partenza");
     QTest::addColumn<bool>("cartella"); // the archive path names a folder; otherwise it is over-long
-    for (const char* cmd : {"cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo", "cmdSalva"}) {
+    for (const char* cmd : { "cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo", "cmdSalva" }) {
         QTest::newRow(qPrintable(QStringLiteral("%1, cartella").arg(QLatin1String(cmd)))) << cmd << "" << true;
         QTest::newRow(qPrintable(QStringLiteral("%1, percorso troppo lungo").arg(QLatin1String(cmd))))
             << cmd << "2" << false;
@@ -407,7 +407,7 @@ void TestDiarioOperazioni::archivioRimossoVieneRicreato()
 void TestDiarioOperazioni::chiusuraScriveIlProfilo()
 {
     a.scriviArchivio(2);
-    ScriviProfilo(a.profilo(), Profilo{"Rossi Anna", "F", "", "", "", ""});
+    ScriviProfilo(a.profilo(), Profilo { "Rossi Anna", "F", "", "", "", "" });
     a.avvio.hide();
     a.mostra();
     a.clicca(QStringLiteral("cmdUltimo"));
@@ -417,7 +417,7 @@ void TestDiarioOperazioni::chiusuraScriveIlProfilo()
 
     const TScheda s2 = AmbienteDiario::scheda(2);
     QCOMPARE(LeggiProfilo(a.profilo()),
-             (Profilo{s2[Paziente], s2[Sesso], s2[DataNasc], s2[Statura], QStringLiteral("555-9"), s2[Obiettivo]}));
+        (Profilo { s2[Paziente], s2[Sesso], s2[DataNasc], s2[Statura], QStringLiteral("555-9"), s2[Obiettivo] }));
     QVERIFY(!a.editor->isVisible());
     QVERIFY(a.avvio.isVisible());
     QVERIFY(a.messaggi.mostrati.isEmpty());
@@ -566,10 +566,10 @@ void TestDiarioOperazioni::aperture()
         chiamate << QStringLiteral("guida");
     };
     a.clicca(comando);
-    QCOMPARE(chiamate, QStringList{finestra});
+    QCOMPARE(chiamate, QStringList { finestra });
 
     // Not wired: nothing happens.
-    ui::aperture() = ui::Aperture{};
+    ui::aperture() = ui::Aperture {};
     a.clicca(comando);
     QVERIFY(a.editor->isVisible());
 }

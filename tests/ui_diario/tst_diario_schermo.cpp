@@ -84,6 +84,7 @@ private slots:
     void suggerimenti();
     void sfondoSvuotaLaRigaDiStato_data();
     void sfondoSvuotaLaRigaDiStato();
+    void schermata();
 
 private:
     AmbienteDiario a;
@@ -95,8 +96,8 @@ void TestDiarioSchermo::finestraAllaCreazione()
     QCOMPARE(a.editor->windowTitle(), QStringLiteral(" Pesalibro - Gestione diario"));
     TfrmDiario nuovo(a.finestre);
     QVERIFY(nuovo.windowState().testFlag(Qt::WindowMaximized));
-    QCOMPARE(a.etichetta(QStringLiteral("panInfo"))->text(),
-             QStringLiteral("Pronto per archiviare una nuova scheda..."));
+    QCOMPARE(
+        a.etichetta(QStringLiteral("panInfo"))->text(), QStringLiteral("Pronto per archiviare una nuova scheda..."));
     QVERIFY(!a.etichetta(QStringLiteral("lblFile"))->isVisible());
     QVERIFY(!a.etichetta(QStringLiteral("lblFileIni"))->isVisible());
     QVERIFY(a.etichetta(QStringLiteral("lblPosizione"))->isVisible());
@@ -128,8 +129,8 @@ void TestDiarioSchermo::campiLimitiETipi()
         QCOMPARE(f, a.editor->campo(c));
         QCOMPARE(f->maxLength(), kCampi[size_t(c)].capacita);
         const TipoCampo t = kCampi[size_t(c)].tipo;
-        QCOMPARE(f->isReadOnly(),
-                 t == TipoCampo::Data || t == TipoCampo::PesoCalcolato || t == TipoCampo::TotaleCalcolato);
+        QCOMPARE(
+            f->isReadOnly(), t == TipoCampo::Data || t == TipoCampo::PesoCalcolato || t == TipoCampo::TotaleCalcolato);
     }
     QCOMPARE(a.campo(Differenza)->palette().color(QPalette::Text), QColor(0xA5, 0x2A, 0x2A));
     QCOMPARE(a.campo(TotKcal_G1)->palette().color(QPalette::Text), QColor(0xA5, 0x2A, 0x2A));
@@ -344,13 +345,13 @@ void TestDiarioSchermo::percorsoInvio()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         visti << a.focus();
     }
-    QStringList atteso = {"txtSesso", "txtDataNasc", "txtStatura",   "txtRecapito",
-                          "txtPeso",  "txtData",     "txtObiettivo", "txtDifferenza"};
-    const char* cibi[] = {"Colazione", "Spuntino", "Pranzo", "Merenda", "Cena"};
-    const char* prefissi[] = {"Col", "Spu", "Pra", "Mer", "Cen"};
+    QStringList atteso = { "txtSesso", "txtDataNasc", "txtStatura", "txtRecapito", "txtPeso", "txtData", "txtObiettivo",
+        "txtDifferenza" };
+    const char* cibi[] = { "Colazione", "Spuntino", "Pranzo", "Merenda", "Cena" };
+    const char* prefissi[] = { "Col", "Spu", "Pra", "Mer", "Cen" };
     for (int r = 0; r < 5; ++r) {
         atteso << QStringLiteral("txt%1_G1").arg(QLatin1String(cibi[r]));
-        for (const char* n : {"Proteine", "Grassi", "Carbo", "Kcal"})
+        for (const char* n : { "Proteine", "Grassi", "Carbo", "Kcal" })
             atteso << QStringLiteral("txt%1%2_G1").arg(QLatin1String(prefissi[r]), QLatin1String(n));
     }
     atteso << "txtAttivita"
@@ -587,13 +588,14 @@ void TestDiarioSchermo::calcolaTotKcal_data()
     QTest::addColumn<QStringList>("kcalDopo");
     QTest::addColumn<QString>("totale");
 
-    QTest::newRow("giornata intera") << QStringList{"350", "120", "700", "150", "600"}
-                                     << QStringList{"350", "120", "700", "150", "600"} << "1920";
-    QTest::newRow("tutti vuoti") << QStringList{"", " ", "", "", ""} << QStringList{"0", "0", "0", "0", "0"} << "0";
-    QTest::newRow("zeri davanti") << QStringList{"0", "00120", "", "0", "0"} << QStringList{"0", "00120", "0", "0", "0"}
-                                  << "120";
-    QTest::newRow("testo incollato") << QStringList{"12a", "", "5", "5", "5"} << QStringList{"12a", "0", "5", "5", "5"}
-                                     << "";
+    QTest::newRow("giornata intera") << QStringList { "350", "120", "700", "150", "600" }
+                                     << QStringList { "350", "120", "700", "150", "600" } << "1920";
+    QTest::newRow("tutti vuoti") << QStringList { "", " ", "", "", "" } << QStringList { "0", "0", "0", "0", "0" }
+                                 << "0";
+    QTest::newRow("zeri davanti") << QStringList { "0", "00120", "", "0", "0" }
+                                  << QStringList { "0", "00120", "0", "0", "0" } << "120";
+    QTest::newRow("testo incollato") << QStringList { "12a", "", "5", "5", "5" }
+                                     << QStringList { "12a", "0", "5", "5", "5" } << "";
 }
 
 void TestDiarioSchermo::calcolaTotKcal()
@@ -699,8 +701,8 @@ void TestDiarioSchermo::sfondoSvuotaLaRigaDiStato_data()
 {
     QTest::addColumn<QString>("controllo");
     for (const char* nome :
-         {"frmDiario", "panContainer", "shpContainer", "shpSfondo01", "shpPulsanti04", "bkgNome", "shpInfo", "panPasti",
-          "bkgGiorno01", "linSepara_G1", "icoBilancia", "icoCena_G1", "Image2", "lblNome", "lblPosizione"})
+        { "frmDiario", "panContainer", "shpContainer", "shpSfondo01", "shpPulsanti04", "bkgNome", "shpInfo", "panPasti",
+            "bkgGiorno01", "linSepara_G1", "icoBilancia", "icoCena_G1", "Image2", "lblNome", "lblPosizione" })
         QTest::newRow(nome) << QString::fromLatin1(nome);
 }
 
@@ -715,6 +717,36 @@ void TestDiarioSchermo::sfondoSvuotaLaRigaDiStato()
     QVERIFY(w);
     muoviSu(w, QPoint(2, 2));
     QCOMPARE(info->text(), QString());
+}
+
+// A filled sheet at 1280 x 800; with PESALIBRO_SCHERMATE set, the picture is saved in that folder.
+void TestDiarioSchermo::schermata()
+{
+    a.editor->impostaDiario(a.archivio(), a.profilo(), QStringLiteral("Dieta mediterranea - Rossi Anna"));
+    const QStringList testi = { "Rossi Anna", "F", "01/03/1975", "165", "333 1234567", "68,40", "09/12/2024", "62,00",
+        "6,40", "Latte parzialmente scremato, due fette biscottate e marmellata", "Una mela",
+        "Pasta al pomodoro, insalata mista e un frutto", "Yogurt magro", "Merluzzo al forno con verdure grigliate",
+        "12", "1", "14", "6", "30", "4", "0", "8", "2", "12", "48", "20", "75", "16", "25", "280", "80", "520", "110",
+        "390", "1380", "Camminata veloce, 40 minuti", "84", "Bere almeno due litri d'acqua" };
+    QCOMPARE(testi.size(), kNumeroCampi);
+    for (int c = 0; c < kNumeroCampi; ++c)
+        a.editor->impostaCampo(c, testi[c]);
+    a.editor->impostaPosizione(QStringLiteral("3"));
+    a.campo(Peso)->setFocus();
+    QWidget* salva = a.editor->findChild<QWidget*>(QStringLiteral("cmdSalva"));
+    muoviSu(salva, salva->rect().center());
+    const QImage img = a.editor->grab().toImage();
+    QCOMPARE(img.size(), QSize(1280, 800));
+    // The pictures are drawn: the save command is not a blank white box.
+    const QImage comando = salva->grab().toImage();
+    int colorati = 0;
+    for (int y = 0; y < comando.height(); ++y)
+        for (int x = 0; x < comando.width(); ++x)
+            colorati += comando.pixelColor(x, y) != QColor(Qt::white) && comando.pixelColor(x, y).alpha() > 0;
+    QVERIFY(colorati > comando.width() * comando.height() / 10);
+    const QByteArray cartella = qgetenv("PESALIBRO_SCHERMATE");
+    if (!cartella.isEmpty())
+        QVERIFY(img.save(QDir(QString::fromLocal8Bit(cartella)).filePath(QStringLiteral("editor.png"))));
 }
 
 QTEST_MAIN(TestDiarioSchermo)

@@ -5,6 +5,7 @@
 #include "ui/imc/TfrmImc.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,7 +23,7 @@ class TestFrmImc : public QObject
 private slots:
     void init()
     {
-        messaggi = pesalibro::FakeMessageBoxes{};
+        messaggi = pesalibro::FakeMessageBoxes {};
         pesalibro::impostaMessaggi(&messaggi);
         w = std::make_unique<TfrmImc>(nullptr);
         w->show();
@@ -45,6 +46,7 @@ private slots:
     void testoIncollatoNonNumerico();
     void chiusura_data();
     void chiusura();
+    void schermata();
 
 private:
     QPushButton* pulsante(const char* nome) const { return w->findChild<QPushButton*>(QLatin1String(nome)); }
@@ -77,7 +79,7 @@ void TestFrmImc::finestra()
     QVERIFY(w->txtImc()->text().isEmpty());
     QVERIFY(w->repDonna()->text().isEmpty());
     QVERIFY(w->repUomo()->text().isEmpty());
-    for (const char* nome : {"icoDonna", "icoUomo", "shpValori", "shpInfo", "shpDonna", "shpUomo", "lblIstruzioni"})
+    for (const char* nome : { "icoDonna", "icoUomo", "shpValori", "shpInfo", "shpDonna", "shpUomo", "lblIstruzioni" })
         QVERIFY2(w->findChild<QWidget*>(QLatin1String(nome)), nome);
     // The tab order: weight, height, the two buttons, the index, then the two below the panel.
     QStringList ordine;
@@ -87,8 +89,8 @@ void TestFrmImc::finestra()
             x = x->nextInFocusChain();
         ordine << x->objectName();
     }
-    QCOMPARE(ordine,
-             (QStringList{"txtPeso", "txtStatura", "btnDonna", "btnUomo", "txtImc", "btnAnnulla", "btnChiudi"}));
+    QCOMPARE(
+        ordine, (QStringList { "txtPeso", "txtStatura", "btnDonna", "btnUomo", "txtImc", "btnAnnulla", "btnChiudi" }));
 }
 
 void TestFrmImc::scale_data()
@@ -220,7 +222,7 @@ void TestFrmImc::avvisi()
     QFETCH(QString, fuoco);
     mostraRisultato();
     w->impostaValori(peso, statura);
-    for (const char* b : {"btnDonna", "btnUomo"}) {
+    for (const char* b : { "btnDonna", "btnUomo" }) {
         messaggi.mostrati.clear();
         pulsante("btnAnnulla")->setFocus();
         QTest::mouseClick(pulsante(b), Qt::LeftButton);
@@ -317,6 +319,19 @@ void TestFrmImc::chiusura()
     QFETCH(QString, pulsante);
     QTest::mouseClick(w->findChild<QPushButton*>(pulsante), Qt::LeftButton);
     QVERIFY(!w->isVisible());
+}
+
+// A computed index; with PESALIBRO_SCHERMATE set, the picture is saved in that folder.
+void TestFrmImc::schermata()
+{
+    w->impostaValori(QStringLiteral("68,40"), QStringLiteral("165"));
+    QTest::mouseClick(pulsante("btnDonna"), Qt::LeftButton);
+    QCOMPARE(w->repDonna()->text(), QStringLiteral("IL TUO PESO E' NELLA NORMA!"));
+    const QImage img = w->grab().toImage();
+    QCOMPARE(img.size(), QSize(730, 638));
+    const QByteArray cartella = qgetenv("PESALIBRO_SCHERMATE");
+    if (!cartella.isEmpty())
+        QVERIFY(img.save(QDir(QString::fromLocal8Bit(cartella)).filePath(QStringLiteral("imc.png"))));
 }
 
 QTEST_MAIN(TestFrmImc)

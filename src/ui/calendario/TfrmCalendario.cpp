@@ -25,14 +25,14 @@ QPushButton* pulsante(QWidget* parent, const QString& name, QRect geometry, cons
 
 TfrmCalendario::TfrmCalendario(QWidget* owner, EditorScheda* editor)
     : ui::Dialogo(owner, QStringLiteral("frmCalendario"), QStringLiteral(" Importazione data"), QSize(253, 294),
-                  Qt::white, ui::colori::bluAcciaio, QSize(230, 266))
+        Qt::white, ui::colori::bluAcciaio, QSize(230, 266))
     , m_editor(editor)
 {
     impostazioni::Applica();
     QWidget* pan = pannello();
 
     ui::etichetta(pan, QStringLiteral("lblCampo001"), QPoint(12, 8), QStringLiteral("Importare una data:"),
-                  ui::carattere(QStringLiteral("Verdana")));
+        ui::carattere(QStringLiteral("Verdana")));
     new ui::Rettangolo(pan, QStringLiteral("bkgCalendario"), QRect(12, 28, 206, 188), QColor(0xD6, 0xDC, 0xE1));
 
     m_calAppuntamenti = new QCalendarWidget(pan);
@@ -75,9 +75,15 @@ TfrmCalendario::TfrmCalendario(QWidget* owner, EditorScheda* editor)
     ui::centra(this, owner ? owner->window() : nullptr);
 }
 
-void TfrmCalendario::impostaModalita(const QString& modo) { m_lblMemory->setText(modo); }
+void TfrmCalendario::impostaModalita(const QString& modo)
+{
+    m_lblMemory->setText(modo);
+}
 
-QString TfrmCalendario::modalita() const { return m_lblMemory->text(); }
+QString TfrmCalendario::modalita() const
+{
+    return m_lblMemory->text();
+}
 
 void TfrmCalendario::btnImportaDataClick()
 {

@@ -185,6 +185,9 @@ void scriviCampo(QLineEdit* field, const QString& text)
     field->setText(text);
     if (limit < field->maxLength())
         field->setMaxLength(limit);
+    // A field the user is not in shows the beginning of its text.
+    if (!field->hasFocus())
+        field->setCursorPosition(0);
 }
 
 void stileCampo(QLineEdit* field, bool focusColour)

@@ -37,11 +37,11 @@ const QString kModificheSalvate
     = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 const QString kSchedaInserita = QStringLiteral("La scheda corrente è stata inserita in archivio.");
 
-const QColor kSfondoFinestra{0x42, 0x7A, 0xA8};
-const QColor kAreaCampi{0xC8, 0xD6, 0xE3};
+const QColor kSfondoFinestra { 0x42, 0x7A, 0xA8 };
+const QColor kAreaCampi { 0xC8, 0xD6, 0xE3 };
 
 // The six fields that hold the person's data rather than the day's.
-constexpr std::array<int, 6> kCampiPersona{Paziente, Sesso, DataNasc, Statura, Recapito, Obiettivo};
+constexpr std::array<int, 6> kCampiPersona { Paziente, Sesso, DataNasc, Statura, Recapito, Obiettivo };
 
 // The five meals, top to bottom.
 struct Pasto
@@ -51,15 +51,18 @@ struct Pasto
     int etichetta; // number of the first of its five field labels
     int y; // field row within the meal panel
 };
-constexpr std::array<Pasto, 5> kPasti{{
-    {"Colazione", "colazione", 73, 32},
-    {"Spuntino", "spuntino", 78, 76},
-    {"Pranzo", "pranzo", 83, 120},
-    {"Merenda", "merenda", 88, 164},
-    {"Cena", "cena", 93, 208},
-}};
+constexpr std::array<Pasto, 5> kPasti { {
+    { "Colazione", "colazione", 73, 32 },
+    { "Spuntino", "spuntino", 78, 76 },
+    { "Pranzo", "pranzo", 83, 120 },
+    { "Merenda", "merenda", 88, 164 },
+    { "Cena", "cena", 93, 208 },
+} };
 
-bool campoKcal(int campo) { return campo >= ColKcal_G1 && campo <= CenKcal_G1; }
+bool campoKcal(int campo)
+{
+    return campo >= ColKcal_G1 && campo <= CenKcal_G1;
+}
 
 bool tastoDiModifica(int key)
 {
@@ -69,10 +72,13 @@ bool tastoDiModifica(int key)
 bool tastoModificatore(int key)
 {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
-           || key == Qt::Key_AltGr;
+        || key == Qt::Key_AltGr;
 }
 
-bool cifra(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool cifra(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 bool letteraAscii(QChar c)
 {
@@ -97,7 +103,10 @@ bool carattereAmmesso(TipoCampo tipo, const QString& text)
     }
 }
 
-QFont verdana(int size = 8, bool bold = false) { return ui::carattere(QStringLiteral("Verdana"), size, bold); }
+QFont verdana(int size = 8, bool bold = false)
+{
+    return ui::carattere(QStringLiteral("Verdana"), size, bold);
+}
 
 // The position label read as a whole number; anything else stops the operation.
 qint64 leggiPosizione(const QString& testo)
@@ -146,24 +155,19 @@ void TfrmDiario::creaSfondo(QWidget* pan)
     auto* container = new ui::Rettangolo(pan, QStringLiteral("shpContainer"), QRect(8, 8, 978, 675), Qt::white);
     container->impostaGradiente(kSfondoFinestra, Qt::white);
     new ui::Rettangolo(pan, QStringLiteral("shpSfondo01"), QRect(16, 80, 962, 554), kAreaCampi);
-    const std::array<QRect, 7> pulsanti{{{16, 16, 132, 57},
-                                         {154, 16, 162, 57},
-                                         {322, 16, 162, 57},
-                                         {490, 16, 276, 57},
-                                         {772, 16, 50, 57},
-                                         {828, 16, 50, 57},
-                                         {884, 16, 94, 57}}};
+    const std::array<QRect, 7> pulsanti { { { 16, 16, 132, 57 }, { 154, 16, 162, 57 }, { 322, 16, 162, 57 },
+        { 490, 16, 276, 57 }, { 772, 16, 50, 57 }, { 828, 16, 50, 57 }, { 884, 16, 94, 57 } } };
     for (size_t i = 0; i < pulsanti.size(); ++i)
-        new ui::Rettangolo(pan, QStringLiteral("shpPulsanti%1").arg(i + 1, 2, 10, QLatin1Char('0')), pulsanti[i],
-                           Qt::white);
+        new ui::Rettangolo(
+            pan, QStringLiteral("shpPulsanti%1").arg(i + 1, 2, 10, QLatin1Char('0')), pulsanti[i], Qt::white);
     new ui::Rettangolo(pan, QStringLiteral("shpSfondo02"), QRect(24, 128, 946, 64), Qt::white);
     new ui::Rettangolo(pan, QStringLiteral("shpSfondo03"), QRect(24, 199, 946, 76), Qt::white);
     new ui::Rettangolo(pan, QStringLiteral("shpSfondo04"), QRect(24, 560, 946, 64), Qt::white);
-    new ui::Rettangolo(pan, QStringLiteral("bkgNome"), QRect(24, 88, 946, 32), ui::colori::bluMedio,
-                       ui::colori::bluMedio);
+    new ui::Rettangolo(
+        pan, QStringLiteral("bkgNome"), QRect(24, 88, 946, 32), ui::colori::bluMedio, ui::colori::bluMedio);
 
     m_lblNome = ui::etichetta(pan, QStringLiteral("lblNome"), QPoint(32, 93), QStringLiteral("Nome Diario"),
-                              verdana(12, true), ui::colori::giallo);
+        verdana(12, true), ui::colori::giallo);
     m_lblNome->setGeometry(32, 93, 930, 22);
     m_lblNome->setAlignment(Qt::AlignCenter);
 
@@ -179,27 +183,27 @@ void TfrmDiario::creaSfondo(QWidget* pan)
         int size;
     };
     const Etichetta etichette[] = {
-        {"lblCampo018", "Cognome e nome:", {92, 140}, 8},
-        {"lblCampo004", "Sesso:", {406, 140}, 8},
-        {"lblCampo005", "Data di nascita:", {464, 140}, 8},
-        {"lblCampo013", "Statura in cm:", {630, 140}, 8},
-        {"lblCampo003", "Recapito telefonico:", {754, 140}, 8},
-        {"lblCampo002", "Peso rilevato:", {116, 212}, 12},
-        {"lblCampo007", "Data rilevamento:", {300, 212}, 12},
-        {"lblCampo008", "Peso obiettivo:", {476, 212}, 12},
-        {"lblCampo009", "Differenza:", {660, 212}, 12},
-        {"lblCampo001", "Attività fisica praticata:", {36, 570}, 8},
-        {"lblCampo098", "Girovita:", {458, 570}, 8},
-        {"lblCampo006", "Note:", {600, 570}, 8},
+        { "lblCampo018", "Cognome e nome:", { 92, 140 }, 8 },
+        { "lblCampo004", "Sesso:", { 406, 140 }, 8 },
+        { "lblCampo005", "Data di nascita:", { 464, 140 }, 8 },
+        { "lblCampo013", "Statura in cm:", { 630, 140 }, 8 },
+        { "lblCampo003", "Recapito telefonico:", { 754, 140 }, 8 },
+        { "lblCampo002", "Peso rilevato:", { 116, 212 }, 12 },
+        { "lblCampo007", "Data rilevamento:", { 300, 212 }, 12 },
+        { "lblCampo008", "Peso obiettivo:", { 476, 212 }, 12 },
+        { "lblCampo009", "Differenza:", { 660, 212 }, 12 },
+        { "lblCampo001", "Attività fisica praticata:", { 36, 570 }, 8 },
+        { "lblCampo098", "Girovita:", { 458, 570 }, 8 },
+        { "lblCampo006", "Note:", { 600, 570 }, 8 },
     };
     for (const Etichetta& e : etichette)
         ui::etichetta(pan, QString::fromLatin1(e.nome), e.pos, QString::fromUtf8(e.testo), verdana(e.size));
 
     // Decorative pictures.
-    new ui::Immagine(pan, QStringLiteral("icoPaziente"), QRect(36, 145, 45, 34),
-                     QStringLiteral(":/diario/paziente.svg"));
-    new ui::Immagine(pan, QStringLiteral("icoBilancia"), QRect(48, 212, 56, 51),
-                     QStringLiteral(":/diario/bilancia.svg"));
+    new ui::Immagine(
+        pan, QStringLiteral("icoPaziente"), QRect(36, 145, 45, 34), QStringLiteral(":/diario/paziente.svg"));
+    new ui::Immagine(
+        pan, QStringLiteral("icoBilancia"), QRect(48, 212, 56, 51), QStringLiteral(":/diario/bilancia.svg"));
     new ui::Immagine(pan, QStringLiteral("icoKg01"), QRect(262, 238, 21, 18), QStringLiteral(":/diario/kg.svg"));
     new ui::Immagine(pan, QStringLiteral("icoKg02"), QRect(622, 238, 21, 18), QStringLiteral(":/diario/kg.svg"));
     new ui::Immagine(pan, QStringLiteral("icoKg03"), QRect(806, 238, 21, 18), QStringLiteral(":/diario/kg.svg"));
@@ -208,7 +212,7 @@ void TfrmDiario::creaSfondo(QWidget* pan)
 }
 
 ui::Immagine* TfrmDiario::comando(QWidget* parent, const QString& name, QRect geometry, const QString& picture,
-                                  const QString& hint, void (TfrmDiario::*handler)())
+    const QString& hint, void (TfrmDiario::*handler)())
 {
     auto* img = new ui::Immagine(parent, name, geometry, QStringLiteral(":/diario/%1.svg").arg(picture), true);
     ui::RigaStato::impostaSuggerimento(img, hint);
@@ -218,34 +222,34 @@ ui::Immagine* TfrmDiario::comando(QWidget* parent, const QString& name, QRect ge
 
 void TfrmDiario::creaComandi(QWidget* pan)
 {
-    comando(pan, QStringLiteral("cmdNuovo"), {24, 26, 37, 39}, QStringLiteral("nuovo"),
-            QStringLiteral("Prepara la schermata per l'inserimento di una nuova scheda."), &TfrmDiario::cmdNuovoClick);
-    comando(pan, QStringLiteral("cmdSalva"), {64, 26, 37, 39}, QStringLiteral("salva"),
-            QStringLiteral("Salva la scheda corrente."), &TfrmDiario::cmdSalvaClick);
-    comando(pan, QStringLiteral("cmdTrova"), {104, 26, 37, 39}, QStringLiteral("trova"),
-            QStringLiteral("Trova schede in archivio."), &TfrmDiario::cmdTrovaClick);
-    comando(pan, QStringLiteral("cmdStampaScheda"), {161, 28, 148, 32}, QStringLiteral("stampa_scheda"),
-            QStringLiteral("Stampa la scheda corrente."), &TfrmDiario::cmdStampaSchedaClick);
-    comando(pan, QStringLiteral("cmdStampaDiario"), {329, 28, 148, 32}, QStringLiteral("stampa_diario"),
-            QStringLiteral("Stampa il diario corrente."), &TfrmDiario::cmdStampaDiarioClick);
-    comando(pan, QStringLiteral("cmdPrimo"), {498, 26, 37, 39}, QStringLiteral("primo"),
-            QStringLiteral("Visualizza la prima scheda in archivio."), &TfrmDiario::cmdPrimoClick);
-    comando(pan, QStringLiteral("cmdIndietro"), {540, 26, 37, 39}, QStringLiteral("indietro"),
-            QStringLiteral("Visualizza la scheda precedente in archivio."), &TfrmDiario::cmdIndietroClick);
-    comando(pan, QStringLiteral("cmdAvanti"), {680, 26, 37, 39}, QStringLiteral("avanti"),
-            QStringLiteral("Visualizza la scheda successiva in archivio."), &TfrmDiario::cmdAvantiClick);
-    comando(pan, QStringLiteral("cmdUltimo"), {722, 26, 37, 39}, QStringLiteral("ultimo"),
-            QStringLiteral("Visualizza l'ultima scheda in archivio."), &TfrmDiario::cmdUltimoClick);
-    comando(pan, QStringLiteral("cmdExcel"), {780, 26, 37, 39}, QStringLiteral("excel"),
-            QStringLiteral("Esporta l'archivio in un file di Excel."), &TfrmDiario::cmdExcelClick);
-    comando(pan, QStringLiteral("cmdIMC"), {835, 26, 37, 39}, QStringLiteral("imc"),
-            QStringLiteral("Calcola l'Indice di Massa Corporea (I.M.C.)."), &TfrmDiario::cmdIMCClick);
-    comando(pan, QStringLiteral("cmdGuida"), {892, 26, 37, 39}, QStringLiteral("guida"),
-            QStringLiteral("Visualizza la guida."), &TfrmDiario::cmdGuidaClick);
-    comando(pan, QStringLiteral("cmdEsci"), {934, 26, 37, 39}, QStringLiteral("esci"),
-            QStringLiteral("Esci da questa schermata."), &TfrmDiario::cmdEsciClick);
-    comando(pan, QStringLiteral("impDataNasc"), {598, 158, 22, 22}, QStringLiteral("calendario"),
-            QStringLiteral("Importa una data dal calendario."), &TfrmDiario::impDataNascClick);
+    comando(pan, QStringLiteral("cmdNuovo"), { 24, 26, 37, 39 }, QStringLiteral("nuovo"),
+        QStringLiteral("Prepara la schermata per l'inserimento di una nuova scheda."), &TfrmDiario::cmdNuovoClick);
+    comando(pan, QStringLiteral("cmdSalva"), { 64, 26, 37, 39 }, QStringLiteral("salva"),
+        QStringLiteral("Salva la scheda corrente."), &TfrmDiario::cmdSalvaClick);
+    comando(pan, QStringLiteral("cmdTrova"), { 104, 26, 37, 39 }, QStringLiteral("trova"),
+        QStringLiteral("Trova schede in archivio."), &TfrmDiario::cmdTrovaClick);
+    comando(pan, QStringLiteral("cmdStampaScheda"), { 161, 28, 148, 32 }, QStringLiteral("stampa_scheda"),
+        QStringLiteral("Stampa la scheda corrente."), &TfrmDiario::cmdStampaSchedaClick);
+    comando(pan, QStringLiteral("cmdStampaDiario"), { 329, 28, 148, 32 }, QStringLiteral("stampa_diario"),
+        QStringLiteral("Stampa il diario corrente."), &TfrmDiario::cmdStampaDiarioClick);
+    comando(pan, QStringLiteral("cmdPrimo"), { 498, 26, 37, 39 }, QStringLiteral("primo"),
+        QStringLiteral("Visualizza la prima scheda in archivio."), &TfrmDiario::cmdPrimoClick);
+    comando(pan, QStringLiteral("cmdIndietro"), { 540, 26, 37, 39 }, QStringLiteral("indietro"),
+        QStringLiteral("Visualizza la scheda precedente in archivio."), &TfrmDiario::cmdIndietroClick);
+    comando(pan, QStringLiteral("cmdAvanti"), { 680, 26, 37, 39 }, QStringLiteral("avanti"),
+        QStringLiteral("Visualizza la scheda successiva in archivio."), &TfrmDiario::cmdAvantiClick);
+    comando(pan, QStringLiteral("cmdUltimo"), { 722, 26, 37, 39 }, QStringLiteral("ultimo"),
+        QStringLiteral("Visualizza l'ultima scheda in archivio."), &TfrmDiario::cmdUltimoClick);
+    comando(pan, QStringLiteral("cmdExcel"), { 780, 26, 37, 39 }, QStringLiteral("excel"),
+        QStringLiteral("Esporta l'archivio in un file di Excel."), &TfrmDiario::cmdExcelClick);
+    comando(pan, QStringLiteral("cmdIMC"), { 835, 26, 37, 39 }, QStringLiteral("imc"),
+        QStringLiteral("Calcola l'Indice di Massa Corporea (I.M.C.)."), &TfrmDiario::cmdIMCClick);
+    comando(pan, QStringLiteral("cmdGuida"), { 892, 26, 37, 39 }, QStringLiteral("guida"),
+        QStringLiteral("Visualizza la guida."), &TfrmDiario::cmdGuidaClick);
+    comando(pan, QStringLiteral("cmdEsci"), { 934, 26, 37, 39 }, QStringLiteral("esci"),
+        QStringLiteral("Esci da questa schermata."), &TfrmDiario::cmdEsciClick);
+    comando(pan, QStringLiteral("impDataNasc"), { 598, 158, 22, 22 }, QStringLiteral("calendario"),
+        QStringLiteral("Importa una data dal calendario."), &TfrmDiario::impDataNascClick);
 
     m_btnCalcolaDiff = new QPushButton(QStringLiteral("<< Calcola"), pan);
     m_btnCalcolaDiff->setObjectName(QStringLiteral("btnCalcolaDiff"));
@@ -282,18 +286,18 @@ QLineEdit* TfrmDiario::creaCampo(QWidget* parent, int campo, QRect geometry, boo
 
 void TfrmDiario::creaCampi(QWidget* pan)
 {
-    creaCampo(pan, Paziente, {92, 158, 304, 22}, false);
-    creaCampo(pan, Sesso, {406, 158, 48, 22}, true);
-    creaCampo(pan, DataNasc, {464, 158, 130, 22}, true);
-    creaCampo(pan, Statura, {630, 158, 115, 22}, true);
-    creaCampo(pan, Recapito, {754, 158, 204, 22}, false);
-    creaCampo(pan, Peso, {116, 232, 140, 26}, true, 14)->setText(QStringLiteral("0,00"));
-    creaCampo(pan, Data, {300, 232, 160, 26}, true, 14);
-    creaCampo(pan, Obiettivo, {476, 232, 140, 26}, true, 14)->setText(QStringLiteral("0,00"));
-    creaCampo(pan, Differenza, {660, 232, 140, 26}, true, 14);
-    creaCampo(pan, Attivita, {36, 588, 358, 22}, false);
-    creaCampo(pan, Girovita, {458, 588, 93, 22}, true)->setText(QStringLiteral("0"));
-    creaCampo(pan, Note, {600, 588, 358, 22}, false);
+    creaCampo(pan, Paziente, { 92, 158, 304, 22 }, false);
+    creaCampo(pan, Sesso, { 406, 158, 48, 22 }, true);
+    creaCampo(pan, DataNasc, { 464, 158, 130, 22 }, true);
+    creaCampo(pan, Statura, { 630, 158, 115, 22 }, true);
+    creaCampo(pan, Recapito, { 754, 158, 204, 22 }, false);
+    creaCampo(pan, Peso, { 116, 232, 140, 26 }, true, 14)->setText(QStringLiteral("0,00"));
+    creaCampo(pan, Data, { 300, 232, 160, 26 }, true, 14);
+    creaCampo(pan, Obiettivo, { 476, 232, 140, 26 }, true, 14)->setText(QStringLiteral("0,00"));
+    creaCampo(pan, Differenza, { 660, 232, 140, 26 }, true, 14);
+    creaCampo(pan, Attivita, { 36, 588, 358, 22 }, false);
+    creaCampo(pan, Girovita, { 458, 588, 93, 22 }, true)->setText(QStringLiteral("0"));
+    creaCampo(pan, Note, { 600, 588, 358, 22 }, false);
 
     connect(m_campi[Sesso], &QLineEdit::textChanged, this, &TfrmDiario::txtSessoChange);
 }
@@ -305,29 +309,29 @@ void TfrmDiario::creaPasti(QWidget* pan)
     pasti->setGeometry(24, 282, 946, 272);
     new ui::Rettangolo(pasti, QStringLiteral("bkgGiorno01"), QRect(8, 8, 930, 256), Qt::white);
 
-    const QString nutrienti[] = {QStringLiteral("Proteine:"), QStringLiteral("Grassi:"), QStringLiteral("Carboidrati:"),
-                                 QStringLiteral("kcal:")};
-    const int colonne[] = {520, 624, 728, 832};
+    const QString nutrienti[] = { QStringLiteral("Proteine:"), QStringLiteral("Grassi:"),
+        QStringLiteral("Carboidrati:"), QStringLiteral("kcal:") };
+    const int colonne[] = { 520, 624, 728, 832 };
     for (size_t r = 0; r < kPasti.size(); ++r) {
         const Pasto& pasto = kPasti[r];
         const int row = int(r);
         const QString nome = QString::fromLatin1(pasto.nome);
         new ui::Immagine(pasti, QStringLiteral("ico%1_G1").arg(nome), QRect(16, pasto.y - 16, 72, 38),
-                         QStringLiteral(":/diario/%1.svg").arg(QLatin1String(pasto.immagine)));
+            QStringLiteral(":/diario/%1.svg").arg(QLatin1String(pasto.immagine)));
         ui::etichetta(pasti, QStringLiteral("lblCampo%1").arg(pasto.etichetta, 3, 10, QLatin1Char('0')),
-                      QPoint(96, pasto.y - 16), nome + QLatin1Char(':'), verdana());
-        creaCampo(pasti, Colazione_G1 + row, {96, pasto.y, 414, 22}, false);
-        const int campi[] = {ColProteine_G1 + row, ColGrassi_G1 + row, ColCarbo_G1 + row, ColKcal_G1 + row};
+            QPoint(96, pasto.y - 16), nome + QLatin1Char(':'), verdana());
+        creaCampo(pasti, Colazione_G1 + row, { 96, pasto.y, 414, 22 }, false);
+        const int campi[] = { ColProteine_G1 + row, ColGrassi_G1 + row, ColCarbo_G1 + row, ColKcal_G1 + row };
         for (int k = 0; k < 4; ++k) {
             ui::etichetta(pasti, QStringLiteral("lblCampo%1").arg(pasto.etichetta + 1 + k, 3, 10, QLatin1Char('0')),
-                          QPoint(colonne[k], pasto.y - 16), nutrienti[k], verdana());
-            creaCampo(pasti, campi[k], {colonne[k], pasto.y, 94, 22}, true);
+                QPoint(colonne[k], pasto.y - 16), nutrienti[k], verdana());
+            creaCampo(pasti, campi[k], { colonne[k], pasto.y, 94, 22 }, true);
         }
         m_campi[size_t(ColKcal_G1 + row)]->setText(QStringLiteral("0"));
     }
 
     auto* separa = new ui::Rettangolo(pasti, QStringLiteral("linSepara_G1"), QRect(20, 246, 580, 4),
-                                      QColor(0x9B, 0xBA, 0xD9), QColor(0xE4, 0xEC, 0xF4));
+        QColor(0x9B, 0xBA, 0xD9), QColor(0xE4, 0xEC, 0xF4));
     Q_UNUSED(separa);
 
     m_btnCalcolaTotKcal = new QPushButton(QStringLiteral("Calcola totale kcal"), pasti);
@@ -339,7 +343,7 @@ void TfrmDiario::creaPasti(QWidget* pan)
     ui::RigaStato::impostaSuggerimento(m_btnCalcolaTotKcal, QStringLiteral("Calcola il totale delle chilocalorie."));
     connect(m_btnCalcolaTotKcal, &QPushButton::clicked, this, &TfrmDiario::btnCalcolaTotKcal_G1Click);
 
-    creaCampo(pasti, TotKcal_G1, {832, 236, 94, 22}, true);
+    creaCampo(pasti, TotKcal_G1, { 832, 236, 94, 22 }, true);
 }
 
 void TfrmDiario::creaStato(QWidget* pan)
@@ -354,8 +358,8 @@ void TfrmDiario::creaStato(QWidget* pan)
     m_btnFocus->lower();
     connect(m_btnFocus, &QPushButton::clicked, this, &TfrmDiario::btnFocusClick);
 
-    new ui::Rettangolo(pan, QStringLiteral("shpInfo"), QRect(16, 642, 962, 32), ui::colori::bluMedio,
-                       ui::colori::bluMedio);
+    new ui::Rettangolo(
+        pan, QStringLiteral("shpInfo"), QRect(16, 642, 962, 32), ui::colori::bluMedio, ui::colori::bluMedio);
     m_panInfo = new QLabel(QStringLiteral("Pronto per archiviare una nuova scheda..."), pan);
     m_panInfo->setObjectName(QStringLiteral("panInfo"));
     m_panInfo->setFont(ui::carattere(QStringLiteral("Tahoma"), 12));
@@ -376,13 +380,13 @@ void TfrmDiario::creaStato(QWidget* pan)
 void TfrmDiario::impostaOrdineTab()
 {
     int k = 0;
-    for (int c : {Paziente, Sesso, DataNasc, Statura, Recapito, Peso, Data, Obiettivo, Differenza})
+    for (int c : { Paziente, Sesso, DataNasc, Statura, Recapito, Peso, Data, Obiettivo, Differenza })
         m_ordineTab[size_t(k++)] = c;
     for (int row = 0; row < 5; ++row)
-        for (int c : {Colazione_G1, ColProteine_G1, ColGrassi_G1, ColCarbo_G1, ColKcal_G1})
+        for (int c : { Colazione_G1, ColProteine_G1, ColGrassi_G1, ColCarbo_G1, ColKcal_G1 })
             m_ordineTab[size_t(k++)] = c + row;
     m_ordineTab[size_t(k++)] = TotKcal_G1;
-    for (int c : {Attivita, Girovita, Note})
+    for (int c : { Attivita, Girovita, Note })
         m_ordineTab[size_t(k++)] = c;
     Q_ASSERT(k == kNumeroCampi);
 
@@ -394,7 +398,10 @@ void TfrmDiario::impostaOrdineTab()
 // ---------------------------------------------------------------------------------------------
 // What the other windows see
 
-QString TfrmDiario::testoCampo(int campo) const { return m_campi[size_t(campo)]->text(); }
+QString TfrmDiario::testoCampo(int campo) const
+{
+    return m_campi[size_t(campo)]->text();
+}
 
 void TfrmDiario::impostaCampo(int campo, const QString& testo)
 {
@@ -403,13 +410,25 @@ void TfrmDiario::impostaCampo(int campo, const QString& testo)
     m_senzaGestori = false;
 }
 
-QString TfrmDiario::fileArchivio() const { return m_lblFile->text(); }
+QString TfrmDiario::fileArchivio() const
+{
+    return m_lblFile->text();
+}
 
-QString TfrmDiario::nomeDiario() const { return m_lblNome->text(); }
+QString TfrmDiario::nomeDiario() const
+{
+    return m_lblNome->text();
+}
 
-void TfrmDiario::impostaPosizione(const QString& posizione) { m_lblPosizione->setText(posizione); }
+void TfrmDiario::impostaPosizione(const QString& posizione)
+{
+    m_lblPosizione->setText(posizione);
+}
 
-QString TfrmDiario::posizione() const { return m_lblPosizione->text(); }
+QString TfrmDiario::posizione() const
+{
+    return m_lblPosizione->text();
+}
 
 void TfrmDiario::impostaDiario(const QString& file, const QString& fileIni, const QString& nome)
 {
@@ -531,7 +550,10 @@ void TfrmDiario::tabula(QObject* from, bool indietro)
     m_campi[size_t(m_ordineTab[size_t(i)])]->setFocus(indietro ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
-void TfrmDiario::vaiA(int campo) { m_campi[size_t(campo)]->setFocus(Qt::TabFocusReason); }
+void TfrmDiario::vaiA(int campo)
+{
+    m_campi[size_t(campo)]->setFocus(Qt::TabFocusReason);
+}
 
 void TfrmDiario::spostaFuocoSuBtnFocus()
 {
@@ -609,7 +631,7 @@ void TfrmDiario::showEvent(QShowEvent* event)
 void TfrmDiario::FormShow()
 {
     const Profilo p = LeggiProfilo(Rifila(m_lblFileIni->text()));
-    const QString valori[] = {p.nome, p.sesso, p.dataNasc, p.statura, p.recapito, p.pesoObiettivo};
+    const QString valori[] = { p.nome, p.sesso, p.dataNasc, p.statura, p.recapito, p.pesoObiettivo };
     for (size_t i = 0; i < kCampiPersona.size(); ++i)
         ui::scriviCampo(m_campi[size_t(kCampiPersona[i])], valori[i]);
     PreparaNuovaScheda();
@@ -653,11 +675,17 @@ bool TfrmDiario::operazioneArchivio(const std::function<void()>& azione)
 
 namespace {
 
-std::unique_ptr<FileSchede> apriArchivio(const QLabel* lblFile) { return ApriSchede(Rifila(lblFile->text())); }
+std::unique_ptr<FileSchede> apriArchivio(const QLabel* lblFile)
+{
+    return ApriSchede(Rifila(lblFile->text()));
+}
 
 } // namespace
 
-void TfrmDiario::cmdNuovoClick() { PreparaNuovaScheda(); }
+void TfrmDiario::cmdNuovoClick()
+{
+    PreparaNuovaScheda();
+}
 
 void TfrmDiario::cmdPrimoClick()
 {
@@ -794,9 +822,9 @@ void TfrmDiario::closeEvent(QCloseEvent* event)
 
 void TfrmDiario::FormClose()
 {
-    const Profilo p{Rifila(m_campi[Paziente]->text()), Rifila(m_campi[Sesso]->text()),
-                    Rifila(m_campi[DataNasc]->text()), Rifila(m_campi[Statura]->text()),
-                    Rifila(m_campi[Recapito]->text()), Rifila(m_campi[Obiettivo]->text())};
+    const Profilo p { Rifila(m_campi[Paziente]->text()), Rifila(m_campi[Sesso]->text()),
+        Rifila(m_campi[DataNasc]->text()), Rifila(m_campi[Statura]->text()), Rifila(m_campi[Recapito]->text()),
+        Rifila(m_campi[Obiettivo]->text()) };
     // A profile that cannot be written is reported, but never keeps the user in the editor: the
     // sheets are already safe in the archive.
     pesalibro::eseguiProtetto(this, [&] { ScriviProfilo(Rifila(m_lblFileIni->text()), p); });
@@ -805,7 +833,10 @@ void TfrmDiario::FormClose()
     hide();
 }
 
-void TfrmDiario::cmdEsciClick() { close(); }
+void TfrmDiario::cmdEsciClick()
+{
+    close();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Other windows
@@ -817,7 +848,10 @@ void TfrmDiario::apriCalendario(const QString& modo)
     ui::eseguiModale(&calendario);
 }
 
-void TfrmDiario::impDataNascClick() { apriCalendario(TfrmCalendario::kDataNascita); }
+void TfrmDiario::impDataNascClick()
+{
+    apriCalendario(TfrmCalendario::kDataNascita);
+}
 
 void TfrmDiario::cmdIMCClick()
 {
@@ -832,13 +866,25 @@ void TfrmDiario::apriFinestra(const std::function<void(QWidget*, EditorScheda*)>
         apertura(this, this);
 }
 
-void TfrmDiario::cmdTrovaClick() { apriFinestra(ui::aperture().riepDiario); }
+void TfrmDiario::cmdTrovaClick()
+{
+    apriFinestra(ui::aperture().riepDiario);
+}
 
-void TfrmDiario::cmdStampaSchedaClick() { apriFinestra(ui::aperture().stampaScheda); }
+void TfrmDiario::cmdStampaSchedaClick()
+{
+    apriFinestra(ui::aperture().stampaScheda);
+}
 
-void TfrmDiario::cmdStampaDiarioClick() { apriFinestra(ui::aperture().stampaDiario); }
+void TfrmDiario::cmdStampaDiarioClick()
+{
+    apriFinestra(ui::aperture().stampaDiario);
+}
 
-void TfrmDiario::cmdExcelClick() { apriFinestra(ui::aperture().expDiario); }
+void TfrmDiario::cmdExcelClick()
+{
+    apriFinestra(ui::aperture().expDiario);
+}
 
 void TfrmDiario::cmdGuidaClick()
 {

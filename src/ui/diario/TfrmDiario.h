@@ -58,7 +58,7 @@ private:
     void impostaOrdineTab();
     QLineEdit* creaCampo(QWidget* parent, int campo, QRect geometry, bool centrato, int pointSize = 12);
     ui::Immagine* comando(QWidget* parent, const QString& name, QRect geometry, const QString& picture,
-                          const QString& hint, void (TfrmDiario::*handler)());
+        const QString& hint, void (TfrmDiario::*handler)());
 
     // Field rules.
     bool tastoCampo(int campo, QKeyEvent* key);
@@ -98,9 +98,9 @@ private:
     void txtSessoChange();
 
     Finestre& m_finestre;
-    std::array<QLineEdit*, kNumeroCampi> m_campi{};
+    std::array<QLineEdit*, kNumeroCampi> m_campi {};
     QHash<QObject*, int> m_indiceCampo;
-    std::array<int, kNumeroCampi> m_ordineTab{};
+    std::array<int, kNumeroCampi> m_ordineTab {};
     QLabel* m_lblNome = nullptr;
     QLabel* m_lblPosizione = nullptr;
     QLabel* m_lblFile = nullptr;

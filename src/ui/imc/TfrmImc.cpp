@@ -11,10 +11,13 @@
 
 namespace {
 
-const QColor kRossoScuro{0x8B, 0x00, 0x00};
+const QColor kRossoScuro { 0x8B, 0x00, 0x00 };
 constexpr int kLimiteValori = 8;
 
-QFont verdana(int size = 8, bool bold = false) { return ui::carattere(QStringLiteral("Verdana"), size, bold); }
+QFont verdana(int size = 8, bool bold = false)
+{
+    return ui::carattere(QStringLiteral("Verdana"), size, bold);
+}
 
 QLineEdit* campo(QWidget* parent, const QString& name, QRect geometry)
 {
@@ -45,6 +48,25 @@ QLabel* verdetto(QWidget* parent, const QString& name, QRect geometry)
     return l;
 }
 
+// The largest size, up to the one asked for, at which every label fits its room; the labels share it.
+void adattaCarattere(const QList<QPair<QLabel*, int>>& etichette)
+{
+    QFont f = etichette.first().first->font();
+    auto entra = [&] {
+        const QFontMetrics fm(f);
+        for (const auto& [label, room] : etichette)
+            if (fm.horizontalAdvance(label->text()) > room)
+                return false;
+        return true;
+    };
+    while (f.pointSizeF() > 6 && !entra())
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    for (const auto& [label, room] : etichette) {
+        label->setFont(f);
+        label->adjustSize();
+    }
+}
+
 bool tastoDiModifica(int key)
 {
     return key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left || key == Qt::Key_Right;
@@ -53,28 +75,34 @@ bool tastoDiModifica(int key)
 bool tastoModificatore(int key)
 {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
-           || key == Qt::Key_AltGr;
+        || key == Qt::Key_AltGr;
 }
 
 } // namespace
 
 TfrmImc::TfrmImc(QWidget* owner)
     : ui::Dialogo(owner, QStringLiteral("frmImc"), QStringLiteral(" Calcolo Indice di Massa Corporea (I.M.C.)"),
-                  QSize(730, 638), QColor(0x7E, 0xA0, 0xC3), Qt::white, QSize(700, 562))
+        QSize(730, 638), QColor(0x7E, 0xA0, 0xC3), Qt::white, QSize(700, 562))
 {
     impostazioni::Applica();
     corpo()->fissaPannello(QPoint(15, 15));
     QWidget* pan = pannello();
 
-    ui::etichetta(pan, QStringLiteral("lblIstruzioni"), QPoint(8, 12),
-                  QStringLiteral("Indicare il peso in kg e la statura in cm, quindi premere il pulsante per "
-                                 "calcolare l'I.M.C. in base al sesso."),
-                  ui::carattere(QStringLiteral("Arial"), 12), ui::colori::cremisi);
+    QLabel* istruzioni = ui::etichetta(pan, QStringLiteral("lblIstruzioni"), QPoint(8, 12),
+        QStringLiteral("Indicare il peso in kg e la statura in cm, quindi premere il pulsante per "
+                       "calcolare l'I.M.C. in base al sesso."),
+        ui::carattere(QStringLiteral("Arial"), 12), ui::colori::cremisi);
     new ui::Rettangolo(pan, QStringLiteral("shpValori"), QRect(8, 32, 684, 49), ui::colori::grano);
-    ui::etichetta(pan, QStringLiteral("lblCampo01"), QPoint(144, 48), QStringLiteral("Peso in kg:"), verdana(12));
+    QLabel* peso
+        = ui::etichetta(pan, QStringLiteral("lblCampo01"), QPoint(144, 48), QStringLiteral("Peso in kg:"), verdana(12));
     m_txtPeso = campo(pan, QStringLiteral("txtPeso"), QRect(224, 44, 100, 26));
-    ui::etichetta(pan, QStringLiteral("lblCampo02"), QPoint(360, 48), QStringLiteral("Statura in cm:"), verdana(12));
+    QLabel* statura = ui::etichetta(
+        pan, QStringLiteral("lblCampo02"), QPoint(360, 48), QStringLiteral("Statura in cm:"), verdana(12));
     m_txtStatura = campo(pan, QStringLiteral("txtStatura"), QRect(462, 44, 100, 26));
+    // Where the fonts of the system run wider, the texts keep to their room rather than run under
+    // the fields or off the panel.
+    adattaCarattere({ { istruzioni, 684 } });
+    adattaCarattere({ { peso, 224 - 144 - 4 }, { statura, 462 - 360 - 4 } });
     ui::limitaDigitazione(m_txtPeso, kLimiteValori);
     ui::limitaDigitazione(m_txtStatura, kLimiteValori);
 
@@ -84,13 +112,13 @@ TfrmImc::TfrmImc(QWidget* owner)
     new ui::Rettangolo(pan, QStringLiteral("shpUomo"), QRect(403, 96, 280, 353), Qt::white);
     new ui::Immagine(pan, QStringLiteral("icoUomo"), QRect(462, 103, 162, 340), QStringLiteral(":/imc/uomo.svg"));
 
-    m_btnDonna = pulsante(pan, QStringLiteral("btnDonna"), QRect(16, 456, 280, 30),
-                          QStringLiteral("Calcola I.M.C. per donna"));
+    m_btnDonna = pulsante(
+        pan, QStringLiteral("btnDonna"), QRect(16, 456, 280, 30), QStringLiteral("Calcola I.M.C. per donna"));
     m_btnUomo
         = pulsante(pan, QStringLiteral("btnUomo"), QRect(403, 456, 280, 30), QStringLiteral("Calcola I.M.C. per uomo"));
 
-    ui::etichetta(pan, QStringLiteral("lblCampo03"), QPoint(332, 485), QStringLiteral("I.M.C."), verdana(12),
-                  kRossoScuro);
+    ui::etichetta(
+        pan, QStringLiteral("lblCampo03"), QPoint(332, 485), QStringLiteral("I.M.C."), verdana(12), kRossoScuro);
     m_txtImc = campo(pan, QStringLiteral("txtImc"), QRect(300, 504, 100, 26));
     m_txtImc->setReadOnly(true);
     QPalette pal = m_txtImc->palette();
