@@ -8,6 +8,7 @@ PACKAGES=(
     libgl1-mesa-dev libxkbcommon-dev
     fonts-liberation fonts-dejavu-core fontconfig
     xvfb xauth xdotool x11-utils imagemagick poppler-utils
+    python3
 )
 
 missing=()
