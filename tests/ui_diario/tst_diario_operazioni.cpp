@@ -46,6 +46,7 @@ private slots:
     void salvaAccodaPoiSovrascrive();
     void salvaSovrascriveLaSchedaCaricata();
     void salvaNormalizzaIlCampoInUso();
+    void salvaDaFinestraInattiva();
     void salvaAvvisi_data();
     void salvaAvvisi();
     void archivioInaccessibile_data();
@@ -305,6 +306,26 @@ void TestDiarioOperazioni::salvaNormalizzaIlCampoInUso()
     a.clicca(QStringLiteral("cmdSalva"));
     QCOMPARE(a.leggiArchivio().value(0)[Obiettivo], QStringLiteral("68,00"));
     QCOMPARE(a.leggiArchivio().value(0)[Differenza], QStringLiteral("4,50"));
+}
+
+void TestDiarioOperazioni::salvaDaFinestraInattiva()
+{
+    a.mostra();
+    a.editor->impostaCampo(Paziente, QStringLiteral("Rossi"));
+    a.editor->impostaCampo(Peso, QStringLiteral("72,50"));
+    QLineEdit* obiettivo = a.campo(Obiettivo);
+    obiettivo->setFocus(Qt::MouseFocusReason);
+    obiettivo->clear();
+    QTest::keyClicks(obiettivo, QStringLiteral("68"));
+    // Another window comes to the front: that is no leaving of the field...
+    QWidget altra;
+    altra.show();
+    altra.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&altra));
+    QCOMPARE(obiettivo->text(), QStringLiteral("68"));
+    // ...but Save still runs the rule of the field it takes the focus from.
+    a.clicca(QStringLiteral("cmdSalva"));
+    QCOMPARE(a.leggiArchivio().value(0)[Obiettivo], QStringLiteral("68,00"));
 }
 
 void TestDiarioOperazioni::salvaAvvisi_data()

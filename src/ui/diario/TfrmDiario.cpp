@@ -330,9 +330,8 @@ void TfrmDiario::creaPasti(QWidget* pan)
         m_campi[size_t(ColKcal_G1 + row)]->setText(QStringLiteral("0"));
     }
 
-    auto* separa = new ui::Rettangolo(pasti, QStringLiteral("linSepara_G1"), QRect(20, 246, 580, 4),
-        QColor(0x9B, 0xBA, 0xD9), QColor(0xE4, 0xEC, 0xF4));
-    Q_UNUSED(separa);
+    new ui::Rettangolo(pasti, QStringLiteral("linSepara_G1"), QRect(20, 246, 580, 4), QColor(0x9B, 0xBA, 0xD9),
+        QColor(0xE4, 0xEC, 0xF4));
 
     m_btnCalcolaTotKcal = new QPushButton(QStringLiteral("Calcola totale kcal"), pasti);
     m_btnCalcolaTotKcal->setObjectName(QStringLiteral("btnCalcolaTotKcal_G1"));
