@@ -5,6 +5,9 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+#include <cstring>
+
 namespace esportazione {
 namespace {
 
@@ -42,7 +45,13 @@ constexpr const char* kTesta[] = {
 constexpr const char* kCodaTabella[] = {"</table>", "</body>", "</html>"};
 
 constexpr const char* kApriIntestazione = R"(<td style="text-align: left; font-weight: bold;" width=)";
-constexpr const char* kApriCella = R"(<td style="text-align: left;">)";
+
+// What stands before the first cell of a row, between two cells, and after the last one.
+constexpr char kInizioRiga[] = R"(<tr><td style="text-align: left;">)";
+constexpr char kTraCelle[] = R"(</td><td style="text-align: left;">)";
+constexpr char kFineRiga[] = "</td></tr>";
+constexpr qsizetype kMarcatureRiga =
+    qsizetype(sizeof kInizioRiga - 1 + (kColonne - 1) * (sizeof kTraCelle - 1) + sizeof kFineRiga - 1);
 
 bool scrivi(QIODevice* out, const QByteArray& bytes)
 {
@@ -66,34 +75,100 @@ QByteArray rigaIntestazione()
     return cp1252::encode(row);
 }
 
-// A cell's text into the row's bytes: trimmed, with &, < and > written as entities so that the
-// spreadsheet shows the text as the user wrote it, each character as its code page 1252 byte.
-void appendiCella(QByteArray& row, const QString& text)
+// Rows are gathered into blocks of about this size before they go to the device: few device
+// calls, and a failure still stops the file at a row's edge.
+constexpr qsizetype kBlocco = 256 * 1024;
+
+// The longest form of one character in the file: "&amp;".
+constexpr qsizetype kMassimoPerCarattere = 5;
+
+// The part of the file not yet handed to the device; rows are encoded straight into it.
+class Blocco
 {
-    const QStringView t = Rifila(QStringView(text));
-    const qsizetype n = t.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar ch = t[i];
-        switch (ch.unicode()) {
-        case '&':
-            row += "&amp;";
-            break;
-        case '<':
-            row += "&lt;";
-            break;
-        case '>':
-            row += "&gt;";
-            break;
-        default:
-            if (ch.isHighSurrogate() && i + 1 < n && t[i + 1].isLowSurrogate()) {
-                row += '?';
+public:
+    explicit Blocco(QIODevice* out)
+        : m_out(out)
+        , m_buffer(kBlocco, Qt::Uninitialized)
+        , m_p(m_buffer.data())
+    {
+    }
+
+    // Makes sure n more bytes fit, handing the block to the device first when they do not.
+    bool riserva(qsizetype n)
+    {
+        if (libero() >= n)
+            return true;
+        if (!svuota())
+            return false;
+        if (libero() < n) {
+            m_buffer.resize(n);
+            m_p = m_buffer.data();
+        }
+        return true;
+    }
+
+    bool svuota()
+    {
+        const qint64 n = m_p - m_buffer.constData();
+        m_p = m_buffer.data();
+        return n == 0 || m_out->write(m_buffer.constData(), n) == n;
+    }
+
+    // A fixed piece of markup; its length is known when compiling, so the copy is a few moves.
+    template<size_t N>
+    void fisso(const char (&text)[N])
+    {
+        std::memcpy(m_p, text, N - 1);
+        m_p += N - 1;
+    }
+
+    // A cell's text, trimmed, with &, < and > written as entities so that the spreadsheet shows
+    // the text as the user wrote it, each character as its code page 1252 byte. Needs room for
+    // kMassimoPerCarattere bytes a character.
+    void cella(QStringView text)
+    {
+        const QStringView t = Rifila(text);
+        const qsizetype n = t.size();
+        const char16_t* src = t.utf16();
+        char* p = m_p;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = src[i];
+            if (c < 0x80) {
+                switch (c) {
+                case u'&':
+                    std::memcpy(p, "&amp;", 5);
+                    p += 5;
+                    break;
+                case u'<':
+                    std::memcpy(p, "&lt;", 4);
+                    p += 4;
+                    break;
+                case u'>':
+                    std::memcpy(p, "&gt;", 4);
+                    p += 4;
+                    break;
+                default:
+                    *p++ = char(c);
+                }
+            } else if (c >= 0xA0 && c <= 0xFF) {
+                *p++ = char(c); // Latin-1 and code page 1252 agree here
+            } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(src[i + 1])) {
+                *p++ = '?';
                 ++i;
             } else {
-                row += char(cp1252::fromUnicode(ch.unicode()));
+                *p++ = char(cp1252::fromUnicode(c));
             }
         }
+        m_p = p;
     }
-}
+
+private:
+    qsizetype libero() const { return m_buffer.size() - (m_p - m_buffer.constData()); }
+
+    QIODevice* m_out;
+    QByteArray m_buffer;
+    char* m_p;
+};
 
 } // namespace
 
@@ -127,7 +202,7 @@ const std::array<Intestazione, kColonne>& intestazioni()
     return headings;
 }
 
-bool ScriviFoglio(QIODevice* out, qsizetype righe, const std::function<QString(qsizetype, int)>& cella)
+bool ScriviFoglio(QIODevice* out, qsizetype righe, const std::function<void(qsizetype, CelleRiga&)>& riga)
 {
     for (const char* fragment : kTesta)
         if (!scrivi(out, fragment))
@@ -135,20 +210,26 @@ bool ScriviFoglio(QIODevice* out, qsizetype righe, const std::function<QString(q
     if (!scrivi(out, rigaIntestazione()))
         return false;
 
-    // One write per row keeps the device calls few while a failure still stops at a row's edge.
-    QByteArray row;
+    Blocco blocco(out);
+    CelleRiga celle;
     for (qsizetype r = 0; r < righe; ++r) {
-        row.clear();
-        row += "<tr>";
-        for (int c = 0; c < kColonne; ++c) {
-            row += kApriCella;
-            appendiCella(row, cella(r, c));
-            row += "</td>";
-        }
-        row += "</tr>";
-        if (!scrivi(out, row))
+        celle.fill(QStringView());
+        riga(r, celle);
+        qsizetype caratteri = 0;
+        for (QStringView text : celle)
+            caratteri += text.size();
+        if (!blocco.riserva(kMarcatureRiga + kMassimoPerCarattere * caratteri))
             return false;
+        blocco.fisso(kInizioRiga);
+        blocco.cella(celle[0]);
+        for (int c = 1; c < kColonne; ++c) {
+            blocco.fisso(kTraCelle);
+            blocco.cella(celle[size_t(c)]);
+        }
+        blocco.fisso(kFineRiga);
     }
+    if (!blocco.svuota())
+        return false;
 
     for (const char* fragment : kCodaTabella)
         if (!scrivi(out, fragment))
@@ -156,11 +237,23 @@ bool ScriviFoglio(QIODevice* out, qsizetype righe, const std::function<QString(q
     return true;
 }
 
+bool ScriviFoglio(QIODevice* out, qsizetype righe, const std::function<QString(qsizetype, int)>& cella)
+{
+    std::array<QString, kColonne> testi;
+    return ScriviFoglio(out, righe, [&](qsizetype r, CelleRiga& celle) {
+        for (int c = 0; c < kColonne; ++c) {
+            testi[size_t(c)] = cella(r, c);
+            celle[size_t(c)] = testi[size_t(c)];
+        }
+    });
+}
+
 bool ScriviFoglio(QIODevice* out, const QList<QStringList>& righe)
 {
-    return ScriviFoglio(out, righe.size(), [&righe](qsizetype r, int c) {
+    return ScriviFoglio(out, righe.size(), [&righe](qsizetype r, CelleRiga& celle) {
         const QStringList& row = righe.at(r);
-        return c < row.size() ? row.at(c) : QString();
+        for (int c = 0; c < kColonne && c < row.size(); ++c)
+            celle[size_t(c)] = row.at(c);
     });
 }
 

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <array>
 #include <functional>
@@ -28,10 +29,19 @@ const std::array<Intestazione, kColonne>& intestazioni();
 // The name of the file in the program folder.
 inline QString nomeFile() { return QStringLiteral("Diario_Pesalibro.xls"); }
 
-// Writes the whole file to out, streaming: the fixed head, the heading row, each row as it comes
-// from cella(row, column) for column 0..22, then the tail. A cell's text goes in trimmed, with
-// &, < and > written as entities so that the spreadsheet shows it as the user wrote it. Returns
-// false as soon as the device refuses a write; what was written before stays written.
+// The texts of one row's cells, in column order. A row callback points them at texts that stay
+// alive until it is called for the next row (the grid's own cells, for instance); a cell left
+// empty writes an empty cell.
+using CelleRiga = std::array<QStringView, kColonne>;
+
+// Writes the whole file to out, streaming: the fixed head, the heading row, each row as the
+// callback gives it for row 0..righe-1, then the tail. A cell's text goes in trimmed, with &, <
+// and > written as entities so that the spreadsheet shows it as the user wrote it. Rows are
+// handed to the device in blocks that end at a row's edge. Returns false as soon as the device
+// refuses a write; what was written before stays written.
+bool ScriviFoglio(QIODevice* out, qsizetype righe, const std::function<void(qsizetype riga, CelleRiga& celle)>& riga);
+
+// The same with each cell asked for on its own, from cella(row, column) for column 0..22.
 bool ScriviFoglio(QIODevice* out, qsizetype righe, const std::function<QString(qsizetype riga, int colonna)>& cella);
 
 // The same for rows held as lists of cell texts; a missing cell is empty.

@@ -195,6 +195,34 @@ private slots:
         QCOMPARE(device.scritti, full.left(device.scritti.size()));
     }
 
+    // A large diary goes out in several blocks, a cell far longer than a block included: the bytes
+    // are the same as row by row, and a device that gives up late still holds a clean start.
+    void moltiRigheInPiuBlocchi()
+    {
+        QList<QStringList> rows;
+        QByteArray expected = testaAttesa() + intestazioneAttesa();
+        for (int i = 0; i < 3000; ++i) {
+            const QString note = QStringLiteral("nota <%1> & più").arg(i);
+            rows << celle({QStringLiteral("Persona %1").arg(i), "F", "", "", "", "70,00", "", "", "", "", "", "", "",
+                           "", "", "", "", "", "", "", "", "", note});
+            expected += rigaAttesa({"Persona " + QByteArray::number(i), "F", "", "", "", "70,00", "", "", "", "", "",
+                                    "", "", "", "", "", "", "", "", "", "", "",
+                                    "nota &lt;" + QByteArray::number(i) + "&gt; &amp; pi\xF9"});
+            if (i == 1500) {
+                rows << celle({QString(400000, QLatin1Char('&'))});
+                expected += rigaAttesa({QByteArray("&amp;").repeated(400000)});
+            }
+        }
+        expected += kCoda;
+        QVERIFY(expected.size() > 4 * 1024 * 1024);
+        QCOMPARE(esporta(rows), expected);
+
+        DispositivoCheCede device(expected.size() - 100000);
+        QVERIFY(!esportazione::ScriviFoglio(&device, rows));
+        QVERIFY(device.scritti.size() > 3 * 1024 * 1024);
+        QCOMPARE(device.scritti, expected.left(device.scritti.size()));
+    }
+
     void dispositivoAbbastanzaGrande()
     {
         const QList<QStringList> rows = {celle({"Uno"})};

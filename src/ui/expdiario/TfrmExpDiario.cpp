@@ -104,10 +104,13 @@ bool TfrmExpDiario::scriviFile(const QString& path)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     const ui::ModelloSchede* model = grdRecords->modello();
-    // Grid columns 1 to 23 are the file's columns; the position column stays out.
-    bool ok = esportazione::ScriviFoglio(&file, model->rowCount(), [model](qsizetype row, int column) {
-        return model->cella(int(row), column + 1);
-    });
+    // Grid columns 1 to 23 are the file's columns; the position column stays out. The cells are
+    // read where the grid keeps them, without a copy.
+    bool ok = esportazione::ScriviFoglio(&file, model->rowCount(),
+                                         [model](qsizetype row, esportazione::CelleRiga& celle) {
+                                             for (int c = 0; c < esportazione::kColonne; ++c)
+                                                 celle[size_t(c)] = model->cella(int(row), c + 1);
+                                         });
     ok = file.flush() && ok;
     file.close();
     return ok && file.error() == QFileDevice::NoError;
