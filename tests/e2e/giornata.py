@@ -465,7 +465,8 @@ class Journey:
         self.s.type("sbagliata")
         self.s.key("Return")
         self.answer_box("password errata")
-        check(self.s.visible(LOGIN) == [login], "the login window is gone after a wrong password")
+        check(self.s.visible(LOGIN) == [login] and not self.s.visible(AVVIO),
+              "a wrong password did not keep the user at the login window")
         self.s.focus(login)
         self.s.type("parcheggiatore")
         self.s.key("Return")
@@ -667,7 +668,7 @@ def run(args):
         step_name = "start Xvfb"
         read_fd, write_fd = os.pipe()
         xvfb = procs.start(("Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
-                            "-nolisten", "tcp", "-noreset"),
+                            "-nolisten", "tcp", "-noreset", "-s", "0"),
                            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         with os.fdopen(read_fd) as f:
