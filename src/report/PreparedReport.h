@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QList>
 #include <QPageLayout>
@@ -50,8 +51,10 @@ struct PreparedItem
     qsizetype count = 0;
     double firstLineTop = 0; // top of the first line's slot; line i lies one pitch lower per i
 
-    // Picture: the path of an SVG resource, drawn centred in the box keeping its aspect.
+    // Picture: the path of an SVG resource, drawn centred in the box keeping its aspect, or the
+    // picture itself (SVG or PNG data), which takes the resource's place when set.
     QString picture;
+    QByteArray pictureData;
 
     QString line(qsizetype i) const { return lines.at(first + i); }
     QStringList text() const { return lines.mid(first, count); }

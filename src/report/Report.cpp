@@ -199,6 +199,7 @@ private:
         case ObjectKind::Picture:
             item.kind = PreparedItem::Kind::Picture;
             item.picture = static_cast<const Picture&>(obj).resource;
+            item.pictureData = static_cast<const Picture&>(obj).dati;
             break;
         default:
             return;

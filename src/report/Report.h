@@ -2,6 +2,7 @@
 
 #include "report/PreparedReport.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QMarginsF>
 #include <QPointF>
@@ -98,6 +99,9 @@ public:
     {
     }
     QString resource;
+    // A picture made at print time (SVG, or an image such as PNG): when set, drawn instead of the
+    // resource.
+    QByteArray dati;
 };
 
 // Pages and bands hold objects; the order of adding is the order of drawing.

@@ -96,17 +96,17 @@ private slots:
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblRigo03"))->text(),
                  QStringLiteral("Fare doppio clic su una voce in elenco per richiamare la scheda"));
         for (const char* name : {"imgLogo", "icoIstruzioni", "shpLente", "imgLente", "shpSfondo", "txtTrova",
-                                 "btnTrova", "shpLista", "btnChiudi", "btnStampa"})
+                                 "btnTrova", "shpLista", "btnChiudi", "btnStampa", "btnGrafico"})
             QVERIFY2(w->findChild<QWidget*>(QLatin1String(name)), name);
 
         QStringList order;
         QWidget* next = w->findChild<QWidget*>(QStringLiteral("txtTrova"));
-        while (order.size() < 5) {
+        while (order.size() < 6) {
             if (next->focusPolicy() & Qt::TabFocus)
                 order << next->objectName();
             next = next->nextInFocusChain();
         }
-        QCOMPARE(order, QStringList({"txtTrova", "lstRecords", "btnStampa", "btnTrova", "btnChiudi"}));
+        QCOMPARE(order, QStringList({"txtTrova", "lstRecords", "btnStampa", "btnGrafico", "btnTrova", "btnChiudi"}));
     }
 
     void righeSaltanoPazienteVuoto()

@@ -4,6 +4,7 @@
 #include "data/Valori.h"
 #include "platform/gui/MessageBoxes.h"
 #include "report/Designs.h"
+#include "ui/andamento/TfrmAndamento.h"
 #include "ui/common/EditorScheda.h"
 #include "ui/common/Modale.h"
 #include "ui/riepdiario/ListaSchede.h"
@@ -93,15 +94,19 @@ TfrmRiepDiario::TfrmRiepDiario(QWidget* owner, EditorScheda* editor)
 
     btnChiudi = pulsante(pan, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), QRect(8, 488, 150, 30));
     btnStampa = pulsante(pan, QStringLiteral("btnStampa"), QStringLiteral("Stampa"), QRect(675, 488, 150, 30));
+    // The diary's trend in charts, midway between Chiudi and Stampa.
+    auto* btnGrafico = pulsante(pan, QStringLiteral("btnGrafico"), QStringLiteral("Grafico"), QRect(342, 488, 150, 30));
 
-    // Tab order: txtTrova, lstRecords, btnStampa, btnTrova, btnChiudi.
+    // Tab order: txtTrova, lstRecords, btnStampa, btnGrafico, btnTrova, btnChiudi.
     setTabOrder(txtTrova, lstRecords);
     setTabOrder(lstRecords, btnStampa);
-    setTabOrder(btnStampa, btnTrova);
+    setTabOrder(btnStampa, btnGrafico);
+    setTabOrder(btnGrafico, btnTrova);
     setTabOrder(btnTrova, btnChiudi);
 
     connect(btnTrova, &QPushButton::clicked, this, &TfrmRiepDiario::btnTrovaClick);
     connect(btnStampa, &QPushButton::clicked, this, &TfrmRiepDiario::btnStampaClick);
+    connect(btnGrafico, &QPushButton::clicked, this, &TfrmRiepDiario::btnGraficoClick);
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmRiepDiario::btnChiudiClick);
     connect(lstRecords, &ui::ListaSchede::doppioClic, this, &TfrmRiepDiario::lstRecordsDblClick);
 
@@ -185,6 +190,8 @@ void TfrmRiepDiario::btnStampaClick()
 {
     ui::stampaElenco(this, *repRiepilogo, m_editor->nomeDiario(), lstRecords->righe());
 }
+
+void TfrmRiepDiario::btnGraficoClick() { apriAndamento(this, m_editor); }
 
 void TfrmRiepDiario::btnChiudiClick() { close(); }
 

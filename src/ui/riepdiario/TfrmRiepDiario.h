@@ -34,6 +34,7 @@ public:
     void btnTrovaClick();
     void lstRecordsDblClick();
     void btnStampaClick();
+    void btnGraficoClick();
     void btnChiudiClick();
 
 protected:

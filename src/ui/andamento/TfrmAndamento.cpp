@@ -1,0 +1,439 @@
+#include "ui/andamento/TfrmAndamento.h"
+
+#include "data/Archivio.h"
+#include "data/Impostazioni.h"
+#include "platform/gui/MessageBoxes.h"
+#include "platform/gui/Stampa.h"
+#include "report/Report.h"
+#include "ui/andamento/StampaAndamento.h"
+#include "ui/common/EditorScheda.h"
+#include "ui/common/Modale.h"
+
+#include <QBuffer>
+#include <QChart>
+#include <QChartView>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QFileInfo>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QShowEvent>
+#include <QSvgGenerator>
+#include <QTimer>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The series' colours: the measured weight light, its trend strong, the target calm.
+const QColor kColoreRilevato(0x8F, 0xB3, 0xD9);
+const QColor kColoreMedia(0x1F, 0x4E, 0x79);
+const QColor kColoreObiettivo(0x2E, 0x8B, 0x57);
+const QColor kColoreGirovita(0xD2, 0x69, 0x1E);
+const QColor kColoreKcal(0xE0, 0x9A, 0x3A);
+const QColor kColoreTesto(0x33, 0x33, 0x33);
+const QColor kColoreGriglia(0xE4, 0xE8, 0xEE);
+
+// Room around the plot areas, the same left and right in both charts so that their dates line up.
+constexpr int kMargineSinistro = 78;
+constexpr int kMargineDestro = 78;
+constexpr int kMargineSotto = 30;
+constexpr int kMargineSopraPeso = 40;
+constexpr int kMargineSopraKcal = 34;
+
+// Where a date stands on the time axis: its noon, so that a tick of a whole day names that day
+// whatever the hour of a change to or from summer time.
+double istante(const QDate& d) { return double(QDateTime(d, QTime(12, 0)).toMSecsSinceEpoch()); }
+
+QPushButton* pulsante(QWidget* parent, const QString& name, const QString& text, QRect geometry)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setGeometry(geometry);
+    b->setFont(ui::carattere(QStringLiteral("Verdana"), 9));
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+QFont fontGrafico(int points, bool bold = false)
+{
+    QFont f = ui::carattere(QStringLiteral("Verdana"), points, bold);
+    return f;
+}
+
+QChart* nuovoGrafico()
+{
+    auto* chart = new QChart;
+    chart->setBackgroundRoundness(6);
+    chart->setBackgroundBrush(Qt::white);
+    chart->setBackgroundPen(QPen(ui::colori::grano, 1));
+    chart->setDropShadowEnabled(false);
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
+    chart->legend()->setAlignment(Qt::AlignTop);
+    chart->legend()->setFont(fontGrafico(8));
+    chart->legend()->setLabelColor(kColoreTesto);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    return chart;
+}
+
+void stileAsse(QAbstractAxis* axis, const QString& title, const QColor& colour = kColoreTesto)
+{
+    axis->setLabelsFont(fontGrafico(7));
+    axis->setLabelsColor(colour);
+    axis->setTitleFont(fontGrafico(8, true));
+    axis->setTitleBrush(colour);
+    axis->setTitleText(title);
+    axis->setGridLineColor(kColoreGriglia);
+    axis->setLinePenColor(QColor(0xB0, 0xB8, 0xC4));
+}
+
+QDateTimeAxis* nuovoAsseDate(QChart* chart)
+{
+    auto* axis = new QDateTimeAxis;
+    stileAsse(axis, QString());
+    chart->addAxis(axis, Qt::AlignBottom);
+    return axis;
+}
+
+QValueAxis* asseValori(QChart* chart, Qt::Alignment where, const QString& title, const QColor& colour = kColoreTesto)
+{
+    auto* axis = new QValueAxis;
+    stileAsse(axis, title, colour);
+    chart->addAxis(axis, where);
+    return axis;
+}
+
+template<class Series>
+Series* serie(QChart* chart, const QString& name, QAbstractAxis* x, QAbstractAxis* y)
+{
+    auto* s = new Series;
+    s->setName(name);
+    chart->addSeries(s);
+    s->attachAxis(x);
+    s->attachAxis(y);
+    return s;
+}
+
+// A value axis from lo to hi with some room and round ticks; an empty range gets a sensible one.
+void impostaScala(QValueAxis* axis, double lo, double hi, double margine, double vuotoLo, double vuotoHi)
+{
+    if (!(lo <= hi)) {
+        lo = vuotoLo;
+        hi = vuotoHi;
+    } else {
+        lo -= margine;
+        hi += margine;
+    }
+    axis->setTickCount(6);
+    axis->setRange(lo, hi);
+    axis->applyNiceNumbers();
+    const double step = (axis->max() - axis->min()) / std::max(1, axis->tickCount() - 1);
+    axis->setLabelFormat(step < 1 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
+}
+
+void impostaAsseDate(QDateTimeAxis* axis, const andamento::AsseDate& asse)
+{
+    axis->setFormat(asse.formato);
+    axis->setTickCount(asse.intervalli + 1);
+    axis->setRange(QDateTime::fromMSecsSinceEpoch(qint64(istante(asse.inizio))),
+                   QDateTime::fromMSecsSinceEpoch(qint64(istante(asse.fine))));
+}
+
+// The banner over the charts: a rounded steel-blue band with a soft shine and the window's name.
+class FasciaTitolo : public QWidget
+{
+public:
+    FasciaTitolo(QWidget* parent, const QString& name, QRect geometry, const QString& text)
+        : QWidget(parent)
+        , m_text(text)
+    {
+        setObjectName(name);
+        setGeometry(geometry);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF band = QRectF(rect()).adjusted(1, 1, -1, -2);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 30));
+        p.drawRoundedRect(band.translated(0, 1), 11, 11);
+        QLinearGradient fill(0, band.top(), 0, band.bottom());
+        fill.setColorAt(0, QColor(0x7B, 0xA7, 0xCF));
+        fill.setColorAt(0.5, ui::colori::bluAcciaio);
+        fill.setColorAt(1, QColor(0x34, 0x65, 0x8F));
+        p.setBrush(fill);
+        p.setPen(QPen(QColor(0x2A, 0x55, 0x7C), 1.5));
+        p.drawRoundedRect(band, 11, 11);
+        QLinearGradient shine(0, band.top(), 0, band.center().y());
+        shine.setColorAt(0, QColor(255, 255, 255, 100));
+        shine.setColorAt(1, QColor(255, 255, 255, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(shine);
+        p.drawRoundedRect(band.adjusted(3, 2, -3, -band.height() / 2), 9, 9);
+
+        QFont font = ui::carattere(QStringLiteral("Verdana"), 17, true);
+        p.setFont(font);
+        p.setPen(QColor(0x1E, 0x3F, 0x5E));
+        p.drawText(band.translated(1, 1), Qt::AlignCenter, m_text);
+        p.setPen(Qt::white);
+        p.drawText(band, Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+};
+
+} // namespace
+
+TfrmAndamento::TfrmAndamento(QWidget* owner, EditorScheda* editor)
+    : ui::Dialogo(owner, QStringLiteral("frmAndamento"), QStringLiteral(" Andamento del peso"), QSize(980, 680),
+                  ui::colori::bluAcciaio, Qt::white, QSize(964, 664))
+    , m_editor(editor)
+    , repAndamento(creaRepAndamento())
+{
+    QWidget* pan = pannello();
+    new FasciaTitolo(pan, QStringLiteral("imgLogo"), QRect(8, 6, 948, 44), QStringLiteral("ANDAMENTO DEL PESO"));
+
+    lblNome = new QLabel(Rifila(m_editor->nomeDiario()), pan);
+    lblNome->setObjectName(QStringLiteral("lblNome"));
+    lblNome->setGeometry(8, 54, 948, 22);
+    lblNome->setFont(ui::carattere(QStringLiteral("Verdana"), 11, true));
+    lblNome->setAlignment(Qt::AlignCenter);
+    QPalette pal = lblNome->palette();
+    pal.setColor(QPalette::WindowText, Qt::white);
+    lblNome->setPalette(pal);
+
+    costruisciGrafici();
+
+    lblNota = new QLabel(pan);
+    lblNota->setObjectName(QStringLiteral("lblNota"));
+    lblNota->setGeometry(8, 604, 948, 20);
+    lblNota->setFont(ui::carattere(QStringLiteral("Verdana"), 9, true));
+    lblNota->setAlignment(Qt::AlignCenter);
+    pal = lblNota->palette();
+    pal.setColor(QPalette::WindowText, ui::colori::cremisi);
+    lblNota->setPalette(pal);
+
+    btnChiudi = pulsante(pan, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), QRect(8, 628, 150, 30));
+    btnStampa = pulsante(pan, QStringLiteral("btnStampa"), QStringLiteral("Stampa"), QRect(806, 628, 150, 30));
+    setTabOrder(btnStampa, btnChiudi);
+    connect(btnStampa, &QPushButton::clicked, this, &TfrmAndamento::btnStampaClick);
+    connect(btnChiudi, &QPushButton::clicked, this, &TfrmAndamento::btnChiudiClick);
+
+    carica();
+    riempiGrafici();
+    lblNota->setText(andamento::NotaEsclusi(m_dati.esclusi));
+    ui::centra(this, owner);
+}
+
+TfrmAndamento::~TfrmAndamento() = default;
+
+void TfrmAndamento::costruisciGrafici()
+{
+    QWidget* pan = pannello();
+
+    m_peso = nuovoGrafico();
+    m_datePeso = nuovoAsseDate(m_peso);
+    m_assePeso = asseValori(m_peso, Qt::AlignLeft, QStringLiteral("Peso (kg)"), kColoreMedia);
+    m_asseGirovita = asseValori(m_peso, Qt::AlignRight, QStringLiteral("Girovita (cm)"), kColoreGirovita);
+    // Two scales with their own ticks: only the weight's lines cross the plot.
+    m_asseGirovita->setGridLineVisible(false);
+
+    // Added in the order the legend reads: the weight, its trend, the target, then the waist.
+    m_serieRilevato = serie<QScatterSeries>(m_peso, QStringLiteral("Peso rilevato"), m_datePeso, m_assePeso);
+    m_serieRilevato->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    m_serieRilevato->setMarkerSize(5);
+    m_serieRilevato->setColor(kColoreRilevato);
+    m_serieRilevato->setBorderColor(kColoreRilevato.darker(115));
+
+    m_serieMedia = serie<QLineSeries>(m_peso, QStringLiteral("Media mobile 7 giorni"), m_datePeso, m_assePeso);
+    m_serieMedia->setPen(QPen(kColoreMedia, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+
+    m_serieObiettivo = serie<QLineSeries>(m_peso, QStringLiteral("Peso obiettivo"), m_datePeso, m_assePeso);
+    QPen obiettivo(kColoreObiettivo, 1.8, Qt::DashLine);
+    m_serieObiettivo->setPen(obiettivo);
+
+    m_serieGirovita = serie<QLineSeries>(m_peso, QStringLiteral("Girovita"), m_datePeso, m_asseGirovita);
+    m_serieGirovita->setPen(QPen(kColoreGirovita, 1.5));
+    m_serieGirovita->setPointsVisible(true);
+    m_serieGirovita->setMarkerSize(4);
+
+    m_kcal = nuovoGrafico();
+    m_dateKcal = nuovoAsseDate(m_kcal);
+    m_asseKcal = asseValori(m_kcal, Qt::AlignLeft, QStringLiteral("kcal del giorno"));
+    m_serieKcal = serie<QLineSeries>(m_kcal, QStringLiteral("Totale kcal"), m_dateKcal, m_asseKcal);
+
+    grfPeso = new QChartView(m_peso, pan);
+    grfPeso->setObjectName(QStringLiteral("grfPeso"));
+    grfPeso->setGeometry(8, 80, 948, 350);
+    grfKcal = new QChartView(m_kcal, pan);
+    grfKcal->setObjectName(QStringLiteral("grfKcal"));
+    grfKcal->setGeometry(8, 434, 948, 166);
+    for (QChartView* v : {grfPeso, grfKcal}) {
+        v->setRenderHint(QPainter::Antialiasing);
+        v->setFrameShape(QFrame::NoFrame);
+        v->setStyleSheet(QStringLiteral("background: transparent"));
+        v->setFocusPolicy(Qt::NoFocus);
+    }
+    grfPeso->setAccessibleName(QStringLiteral("Grafico del peso e del girovita"));
+    grfKcal->setAccessibleName(QStringLiteral("Grafico delle kcal del giorno"));
+
+    // Fixed plot areas: the two charts share their left and right edges, so a date stands at the
+    // same place in both.
+    m_peso->setPlotArea(QRectF(kMargineSinistro, kMargineSopraPeso, 948 - kMargineSinistro - kMargineDestro,
+                               350 - kMargineSopraPeso - kMargineSotto));
+    m_kcal->setPlotArea(QRectF(kMargineSinistro, kMargineSopraKcal, 948 - kMargineSinistro - kMargineDestro,
+                               166 - kMargineSopraKcal - kMargineSotto));
+}
+
+void TfrmAndamento::carica()
+{
+    QList<andamento::Rilevazione> rilevazioni;
+    int esclusi = 0;
+    const QString percorso = Rifila(m_editor->fileArchivio());
+    // The window writes nothing: a diary without its file is simply empty here.
+    if (QFileInfo::exists(percorso)) {
+        std::unique_ptr<FileSchede> file;
+        try {
+            file = ApriSchede(percorso);
+            const qint64 n = NumeroSchede(*file);
+            for (qint64 k = 0; k < n; ++k) {
+                if (std::optional<andamento::Rilevazione> r = andamento::LeggiRilevazione(
+                        DecodificaScheda(LeggiScheda(*file, k))))
+                    rilevazioni.append(*r);
+                else
+                    ++esclusi;
+            }
+            ChiudiSchede(*file);
+        } catch (const ArchivioError& e) {
+            m_erroreLettura = e.text();
+            if (file) {
+                try {
+                    ChiudiSchede(*file);
+                } catch (const ArchivioError&) {
+                }
+            }
+        }
+    }
+    m_dati = andamento::CalcolaAndamento(std::move(rilevazioni), esclusi);
+}
+
+void TfrmAndamento::riempiGrafici()
+{
+    const auto& punti = m_dati.punti;
+    const QDate oggi = impostazioni::oggi();
+    m_asse = punti.isEmpty() ? andamento::PianoAsseDate(oggi, oggi)
+                             : andamento::PianoAsseDate(punti.first().data, punti.last().data);
+    impostaAsseDate(m_datePeso, m_asse);
+    impostaAsseDate(m_dateKcal, m_asse);
+
+    QList<QPointF> rilevato, media, obiettivo, girovita, kcal;
+    double pesoMin = qInf(), pesoMax = -qInf(), vitaMin = qInf(), vitaMax = -qInf(), kcalMax = 0;
+    std::optional<double> ultimoObiettivo;
+    for (qsizetype i = 0; i < punti.size(); ++i) {
+        const andamento::Rilevazione& p = punti.at(i);
+        const double x = istante(p.data);
+        rilevato.append(QPointF(x, p.peso));
+        pesoMin = std::min({pesoMin, p.peso, m_dati.mediaMobile.at(i)});
+        pesoMax = std::max({pesoMax, p.peso, m_dati.mediaMobile.at(i)});
+        // The average is one value per date.
+        if (i + 1 == punti.size() || punti.at(i + 1).data != p.data)
+            media.append(QPointF(x, m_dati.mediaMobile.at(i)));
+        if (p.obiettivo) {
+            // The target holds until a sheet sets another: drawn as steps, not slopes.
+            if (ultimoObiettivo && *ultimoObiettivo != *p.obiettivo)
+                obiettivo.append(QPointF(x, *ultimoObiettivo));
+            obiettivo.append(QPointF(x, *p.obiettivo));
+            ultimoObiettivo = p.obiettivo;
+            pesoMin = std::min(pesoMin, *p.obiettivo);
+            pesoMax = std::max(pesoMax, *p.obiettivo);
+        }
+        if (p.girovita) {
+            girovita.append(QPointF(x, *p.girovita));
+            vitaMin = std::min(vitaMin, *p.girovita);
+            vitaMax = std::max(vitaMax, *p.girovita);
+        }
+        if (p.kcal) {
+            // A bar drawn as an upright stroke from the base line and back.
+            kcal.append({QPointF(x, 0), QPointF(x, *p.kcal), QPointF(x, 0)});
+            kcalMax = std::max(kcalMax, *p.kcal);
+        }
+    }
+    m_serieRilevato->replace(rilevato);
+    m_serieMedia->replace(media);
+    m_serieObiettivo->replace(obiettivo);
+    m_serieGirovita->replace(girovita);
+    m_serieKcal->replace(kcal);
+
+    impostaScala(m_assePeso, pesoMin, pesoMax, 1, 50, 100);
+    impostaScala(m_asseGirovita, vitaMin, vitaMax, 2, 60, 120);
+    impostaScala(m_asseKcal, 0, std::max(kcalMax, 500.0), 0, 0, 2500);
+    m_asseKcal->setMin(0);
+
+    // Each day's bar a little narrower than a day, from a hairline to a stout bar.
+    const double giorni = std::max<double>(1, double(m_asse.inizio.daysTo(m_asse.fine)));
+    const double larghezza = std::clamp(m_kcal->plotArea().width() / giorni * 0.7, 1.0, 10.0);
+    m_serieKcal->setPen(QPen(kColoreKcal, larghezza, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+}
+
+void TfrmAndamento::showEvent(QShowEvent* event)
+{
+    ui::Dialogo::showEvent(event);
+    if (event->spontaneous() || m_erroreLettura.isEmpty())
+        return;
+    // Once the window stands: the chart shows what could be read, and the user is told it is not all.
+    const QString errore = m_erroreLettura;
+    m_erroreLettura.clear();
+    QTimer::singleShot(0, this, [this, errore] {
+        pesalibro::Messaggio(this, pesalibro::TipoMessaggio::Avviso,
+                             QStringLiteral("Attenzione: il diario non si è potuto leggere per intero, il grafico "
+                                            "mostra solo le schede lette.\r\n\r\n%1")
+                                 .arg(errore));
+    });
+}
+
+QByteArray TfrmAndamento::disegnoSvg() const
+{
+    const QSize alto = grfPeso->size();
+    const QSize basso = grfKcal->size();
+    const int spazio = grfKcal->y() - grfPeso->geometry().bottom() - 1;
+    const QSize totale(std::max(alto.width(), basso.width()), alto.height() + spazio + basso.height());
+
+    QByteArray svg;
+    QBuffer buffer(&svg);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(totale);
+    generator.setViewBox(QRect(QPoint(0, 0), totale));
+    generator.setTitle(QStringLiteral("Andamento del peso"));
+    QPainter painter(&generator);
+    painter.setRenderHint(QPainter::Antialiasing);
+    grfPeso->QWidget::render(&painter, QPoint(0, 0), QRegion(), QWidget::DrawChildren);
+    grfKcal->QWidget::render(&painter, QPoint(0, alto.height() + spazio), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    return svg;
+}
+
+void TfrmAndamento::btnStampaClick()
+{
+    preparaAndamento(*repAndamento, m_editor->nomeDiario(), disegnoSvg(), lblNota->text());
+    repAndamento->Print(pesalibro::stampante(), this);
+}
+
+void TfrmAndamento::btnChiudiClick() { close(); }
+
+void apriAndamento(QWidget* owner, EditorScheda* editor)
+{
+    auto* w = new TfrmAndamento(owner, editor);
+    ui::eseguiModale(w);
+    delete w;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ui/andamento/Andamento.h"
+#include "ui/common/Widgets.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class EditorScheda;
+class QLabel;
+class QPushButton;
+
+namespace report {
+class Report;
+}
+
+QT_BEGIN_NAMESPACE
+class QChart;
+class QChartView;
+class QDateTimeAxis;
+class QLineSeries;
+class QScatterSeries;
+class QValueAxis;
+QT_END_NAMESPACE
+
+// " Andamento del peso": the open diary's weight over time with its seven-day moving average and
+// the target, the waist on a second scale, and the day's kilocalories in a chart below sharing the
+// same dates. It reads the diary once when it is created and writes nothing.
+class TfrmAndamento : public ui::Dialogo
+{
+    Q_OBJECT
+public:
+    TfrmAndamento(QWidget* owner, EditorScheda* editor);
+    ~TfrmAndamento() override;
+
+    const andamento::Andamento& dati() const { return m_dati; }
+    const andamento::AsseDate& asseDate() const { return m_asse; }
+    QChart* graficoPeso() const { return m_peso; }
+    QChart* graficoKcal() const { return m_kcal; }
+
+    // Both charts, one above the other as on screen, drawn as an SVG picture for the printout.
+    QByteArray disegnoSvg() const;
+
+    void btnStampaClick();
+    void btnChiudiClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void carica();
+    void costruisciGrafici();
+    void riempiGrafici();
+
+    EditorScheda* m_editor;
+    andamento::Andamento m_dati;
+    andamento::AsseDate m_asse;
+    QString m_erroreLettura; // why the diary could not be read whole, if it could not
+    std::unique_ptr<report::Report> repAndamento;
+
+    QLabel* lblNome;
+    QChartView* grfPeso;
+    QChartView* grfKcal;
+    QLabel* lblNota;
+    QPushButton* btnStampa;
+    QPushButton* btnChiudi;
+
+    QChart* m_peso;
+    QChart* m_kcal;
+    QDateTimeAxis* m_datePeso;
+    QDateTimeAxis* m_dateKcal;
+    QValueAxis* m_assePeso;
+    QValueAxis* m_asseGirovita;
+    QValueAxis* m_asseKcal;
+    QScatterSeries* m_serieRilevato;
+    QLineSeries* m_serieMedia;
+    QLineSeries* m_serieObiettivo;
+    QLineSeries* m_serieGirovita;
+    QLineSeries* m_serieKcal;
+};
+
+// Opens the trend window over the record list, modally, and destroys it once it closes.
+void apriAndamento(QWidget* owner, EditorScheda* editor);
