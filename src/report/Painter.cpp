@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -75,12 +76,39 @@ private:
     QHash<QString, std::shared_ptr<QSvgRenderer>> m_renderers;
 };
 
+QRectF centred(QSizeF size, const QRectF& box)
+{
+    size.scale(box.size(), Qt::KeepAspectRatio);
+    return QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(),
+                  size.height());
+}
+
+// A picture made at print time: SVG data, or an image the toolkit can read (PNG, JPEG).
+void paintPictureData(QPainter& painter, const QByteArray& data, const QRectF& box)
+{
+    painter.save();
+    if (data.left(1024).contains("<svg")) {
+        QSvgRenderer svg(data);
+        if (svg.isValid())
+            svg.render(&painter, centred(svg.defaultSize(), box));
+    } else {
+        const QImage image = QImage::fromData(data);
+        if (!image.isNull()) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(centred(image.size(), box), image);
+        }
+    }
+    painter.restore();
+}
+
 void paintPicture(QPainter& painter, const PreparedItem& item, double k, PictureCache& pictures)
 {
     const QRectF box = scaled(item.box, k);
     if (item.fill.isValid())
         painter.fillRect(box, item.fill);
-    if (QSvgRenderer* svg = pictures.get(item.picture)) {
+    if (!item.pictureData.isEmpty()) {
+        paintPictureData(painter, item.pictureData, box);
+    } else if (QSvgRenderer* svg = pictures.get(item.picture)) {
         QSizeF size = svg->defaultSize();
         size.scale(box.size(), Qt::KeepAspectRatio);
         const QRectF target(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(),
