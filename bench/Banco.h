@@ -16,6 +16,7 @@
 #include <cstring>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace banco {
@@ -115,6 +116,9 @@ class PiccoMemoria
 public:
     PiccoMemoria()
     {
+        // Memory freed by earlier work goes back to the system first, so that what this work
+        // takes shows as a rise of the resident set instead of hiding in the allocator's free lists.
+        ::malloc_trim(0);
         if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
             m_azzerato = std::fputs("5", f) >= 0;
             m_azzerato = (std::fclose(f) == 0) && m_azzerato;

@@ -1,6 +1,5 @@
 #include "report/Painter.h"
 
-#include <QBuffer>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
@@ -9,6 +8,7 @@
 #include <QPdfWriter>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <memory>
 
 namespace report {
@@ -34,6 +34,15 @@ void paintFrame(QPainter& painter, const PreparedItem& item, const QRectF& box, 
     painter.drawRect(box);
 }
 
+// Whether a line surely fits a width without measuring it: its characters are Latin-1, which the
+// report fonts draw themselves, and none is wider than the font's widest glyph.
+bool entraDiCerto(const QString& line, double widest, double width)
+{
+    if (double(line.size()) * widest > width)
+        return false;
+    return std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
+}
+
 void paintText(QPainter& painter, const PreparedItem& item, double k)
 {
     const QRectF box = scaled(item.box, k);
@@ -45,16 +54,30 @@ void paintText(QPainter& painter, const PreparedItem& item, double k)
         painter.setFont(fontFor(item.style));
         painter.setPen(item.style.color);
         const QFontMetricsF metrics(painter.font(), painter.device());
+        const double widest = metrics.maxWidth();
+        const double lineHeight = metrics.ascent() + metrics.descent();
+        const Qt::Alignment align = item.style.hAlign;
         for (qsizetype i = 0; i < item.count; ++i) {
             const QString line = item.line(i);
             if (line.isEmpty())
                 continue;
             const QRectF slot = scaled(item.lineSlot(i), k);
+            // Long lists are mostly short left-aligned lines: those are drawn without measuring.
+            double advance = 0;
+            bool fits = align == Qt::AlignLeft && entraDiCerto(line, widest, slot.width());
+            if (!fits) {
+                advance = metrics.horizontalAdvance(line);
+                fits = advance <= slot.width();
+            }
             // A line that does not fit starts at the left edge and is cut at the right one.
-            const bool fits = metrics.horizontalAdvance(line) <= slot.width();
-            const Qt::Alignment h = fits ? item.style.hAlign : Qt::AlignLeft;
-            painter.drawText(slot, int(h | Qt::AlignVCenter | Qt::TextSingleLine),
-                             fits ? line : visibleText(metrics, line, slot.width()));
+            double x = slot.left();
+            if (fits && (align & Qt::AlignHCenter))
+                x += (slot.width() - advance) / 2;
+            else if (fits && (align & Qt::AlignRight))
+                x += slot.width() - advance;
+            // One line centred in its slot, as the toolkit centres a single line in a rectangle.
+            const double baseline = slot.top() + (slot.height() - lineHeight) / 2 + metrics.ascent();
+            painter.drawText(QPointF(x, baseline), fits ? line : visibleText(metrics, line, slot.width()));
         }
         painter.restore();
     }
@@ -158,6 +181,39 @@ void paintItems(QPainter& painter, const PreparedPage& page, double k, PictureCa
     }
 }
 
+// Hands every write on to the real device and remembers a refusal: the PDF engine does not look
+// at what its writes return, so a full disk would otherwise pass for a written document. After
+// the first refusal nothing more goes out.
+class DispositivoSorvegliato : public QIODevice
+{
+public:
+    explicit DispositivoSorvegliato(QIODevice* out)
+        : m_out(out)
+    {
+        open(QIODevice::WriteOnly);
+    }
+    bool fallito() const { return m_fallito; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        qint64 done = 0;
+        while (!m_fallito && done < len) {
+            const qint64 n = m_out->write(data + done, len - done);
+            if (n <= 0)
+                m_fallito = true;
+            else
+                done += n;
+        }
+        return m_fallito ? -1 : len;
+    }
+
+private:
+    QIODevice* m_out;
+    bool m_fallito = false;
+};
+
 } // namespace
 
 QFont fontFor(const TextStyle& style)
@@ -169,6 +225,9 @@ QFont fontFor(const TextStyle& style)
                                                                                            : QFont::SansSerif);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
+    // Letters stay letters: no "fi" or "ff" ligatures, so the text of a PDF reads, searches and
+    // copies as it was written.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -206,7 +265,8 @@ void paintPage(QPainter& painter, const PreparedPage& page, double scale)
     paintItems(painter, page, scale, pictures);
 }
 
-bool paintReport(QPagedPaintDevice* device, const PreparedReport& report, const QList<int>& order)
+bool paintReport(QPagedPaintDevice* device, const PreparedReport& report, const QList<int>& order,
+                 const Avanzamento& avanzamento)
 {
     QList<int> pages = order;
     if (pages.isEmpty())
@@ -221,8 +281,13 @@ bool paintReport(QPagedPaintDevice* device, const PreparedReport& report, const 
     if (!painter.begin(device))
         return false;
     const double k = device->logicalDpiX() / 96.0;
+    const int total = int(pages.size());
     PictureCache pictures;
-    for (qsizetype n = 0; n < pages.size(); ++n) {
+    for (int n = 0; n < total; ++n) {
+        if (avanzamento && !avanzamento(n, total)) {
+            painter.end();
+            return false;
+        }
         const PreparedPage& page = report.pages.at(pages.at(n));
         if (n > 0) {
             const QPageLayout next = pageLayoutFor(page);
@@ -237,6 +302,8 @@ bool paintReport(QPagedPaintDevice* device, const PreparedReport& report, const 
         }
         paintItems(painter, page, k, pictures);
     }
+    if (avanzamento)
+        avanzamento(total, total);
     return painter.end();
 }
 
@@ -262,31 +329,21 @@ QList<int> printOrder(int pageCount, int from, int to, int copies, bool collate)
     return order;
 }
 
-bool writePdf(const PreparedReport& report, QIODevice* out)
+bool writePdf(const PreparedReport& report, QIODevice* out, const QList<int>& order, const Avanzamento& avanzamento)
 {
     if (!out || report.pages.isEmpty())
         return false;
-    // The document is built whole in memory first, so a device that fails midway is noticed.
-    QByteArray pdf;
-    {
-        QBuffer buffer(&pdf);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setTitle(report.title);
-        writer.setCreator(QStringLiteral("Pesalibro"));
-        if (!paintReport(&writer, report))
-            return false;
-    }
     if (!out->isOpen() && !out->open(QIODevice::WriteOnly))
         return false;
-    qsizetype written = 0;
-    while (written < pdf.size()) {
-        const qint64 n = out->write(pdf.constData() + written, pdf.size() - written);
-        if (n <= 0)
-            return false;
-        written += n;
+    DispositivoSorvegliato watched(out);
+    bool painted = false;
+    {
+        QPdfWriter writer(&watched);
+        writer.setTitle(report.title);
+        writer.setCreator(QStringLiteral("Pesalibro"));
+        painted = paintReport(&writer, report, order, avanzamento);
     }
-    return true;
+    return painted && !watched.fallito();
 }
 
 } // namespace report

@@ -178,6 +178,7 @@ private slots:
     void pdfSuDispositivoCheCede();
     void pdfScheda();
     void pdfRiepilogo();
+    void pdfPaginaPerPagina();
 };
 
 void TestReport::init()
@@ -826,6 +827,58 @@ void TestReport::pdfRiepilogo()
     QVERIFY(pagine[0].contains(QLatin1String("riga000053")));
     QVERIFY(pagine[1].contains(QLatin1String("riga000054")));
     QVERIFY2(!testo.contains(QLatin1String("CODA")), "a long line is not cut at its box");
+}
+
+// The document goes out while it is drawn, a page at a time: what each page adds reaches the
+// device before the next page is drawn. The job can be stopped between two pages.
+void TestReport::pdfPaginaPerPagina()
+{
+    auto rep = creaRepRiepilogo();
+    preparaRiepilogo(*rep, QStringLiteral("Diario"), righeElenco(500));
+    const int pagine = int(rep->Prepared().pages.size());
+    QVERIFY(pagine >= 9);
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QList<QPair<int, int>> chiamate;
+    QList<qint64> giaScritti;
+    QVERIFY(writePdf(rep->Prepared(), &buffer, {}, [&](int fatte, int totale) {
+        chiamate.append({fatte, totale});
+        giaScritti.append(buffer.size());
+        return true;
+    }));
+    QCOMPARE(chiamate.size(), pagine + 1);
+    for (int i = 0; i <= pagine; ++i)
+        QCOMPARE(chiamate[i], qMakePair(i, pagine));
+    for (int i = 3; i <= pagine; ++i)
+        QVERIFY2(giaScritti[i] > giaScritti[i - 1], qPrintable(QString::number(i)));
+    QVERIFY(buffer.size() > giaScritti[pagine - 1]);
+
+    // Stopped before the fourth page: not a document.
+    QBuffer fermato;
+    fermato.open(QIODevice::WriteOnly);
+    chiamate.clear();
+    QVERIFY(!writePdf(rep->Prepared(), &fermato, {}, [&](int fatte, int totale) {
+        chiamate.append({fatte, totale});
+        return fatte < 3;
+    }));
+    QCOMPARE(chiamate.last(), qMakePair(3, pagine));
+    QCOMPARE(chiamate.size(), 4);
+
+    // Only the pages asked for, in the order asked.
+    if (eseguibile(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("scelte.pdf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(writePdf(rep->Prepared(), &file, {2, 0}));
+    file.close();
+    const QStringList testo = testoPdf(path).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QCOMPARE(testo.size(), 2);
+    QVERIFY(testo[0].contains(QLatin1String("riga000120")));
+    QVERIFY(!testo[0].contains(QLatin1String("riga000001")));
+    QVERIFY(testo[1].contains(QLatin1String("riga000001")));
 }
 
 QTEST_MAIN(TestReport)

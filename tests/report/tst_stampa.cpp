@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -87,6 +88,8 @@ private slots:
     void stampaIntervalloECopie();
     void dialogoVeroSenzaStampanti_data();
     void dialogoVeroSenzaStampanti();
+    void filePdfFermatoOFallito();
+    void lavoroLungoAnnullato();
 
 private:
     QTemporaryDir m_home;
@@ -256,6 +259,66 @@ void TestStampa::dialogoVeroSenzaStampanti()
     QVERIFY(m_messaggi.mostrati.isEmpty());
     if (conferma && !eseguibile(QStringLiteral("pdfinfo")).isEmpty())
         QCOMPARE(pagineDelPdf(atteso), 1);
+}
+
+// A PDF file as output: a job stopped part-way or one whose file cannot be written leaves no file.
+void TestStampa::filePdfFermatoOFallito()
+{
+    QTemporaryDir dir;
+    auto rep = elencoDiTrePagine();
+    QPrinter printer(QPrinter::HighResolution);
+    preparaStampante(printer, rep->Prepared(), true);
+    const QString path = dir.filePath(QStringLiteral("fermato.pdf"));
+    printer.setOutputFileName(path);
+    QVERIFY(!stampaSu(printer, rep->Prepared(), [](int fatte, int) { return fatte < 2; }));
+    QVERIFY(!QFile::exists(path));
+
+    printer.setOutputFileName(dir.filePath(QStringLiteral("manca/elenco.pdf")));
+    QVERIFY(!stampaSu(printer, rep->Prepared()));
+
+    printer.setOutputFileName(path);
+    int chiamate = 0;
+    QVERIFY(stampaSu(printer, rep->Prepared(), [&](int, int) { return ++chiamate > 0; }));
+    QCOMPARE(chiamate, 4);
+    QVERIFY(QFile::exists(path));
+}
+
+// A long job shows its progress; Annulla stops it, leaves no file and no message behind, and the
+// job is not reported as printed.
+void TestStampa::lavoroLungoAnnullato()
+{
+    if (!nessunaStampanteInstallata())
+        QSKIP("a printer is installed here");
+    auto rep = report::creaRepRiepilogo();
+    QStringList rows;
+    for (int i = 0; i < 56 * 400; ++i)
+        rows.append(QStringLiteral("riga %1").arg(i));
+    report::preparaRiepilogo(*rep, QStringLiteral("Diario"), rows);
+    QVERIFY(rep->Prepared().pages.size() >= 400);
+
+    quandoAppareIlDialogo([](QPrintDialog* dialog) { dialog->accept(); });
+    QString etichetta;
+    auto* annulla = new QTimer(qApp);
+    QObject::connect(annulla, &QTimer::timeout, annulla, [&etichetta, annulla] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(w);
+            if (progress && progress->objectName() == QLatin1String("dlgAvanzamentoStampa") && progress->isVisible()) {
+                etichetta = progress->labelText();
+                progress->cancel();
+                annulla->stop();
+                annulla->deleteLater();
+            }
+        }
+    });
+    annulla->start(0);
+
+    QtStampante vera;
+    QVERIFY(!vera.stampa(nullptr, rep->Prepared()));
+    QVERIFY2(etichetta.startsWith(QLatin1String("Stampa della pagina ")), qPrintable(etichetta));
+    QVERIFY(!QFile::exists(QDir(m_home.path()).filePath(QStringLiteral("Riepilogo dati.pdf"))));
+    QVERIFY(m_messaggi.mostrati.isEmpty());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY(!(qobject_cast<QProgressDialog*>(w) && w->isVisible()));
 }
 
 QTEST_MAIN(TestStampa)

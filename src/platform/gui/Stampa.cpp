@@ -3,12 +3,16 @@
 #include "platform/gui/MessageBoxes.h"
 #include "report/Painter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
+
+#include <functional>
 
 namespace pesalibro {
 namespace {
@@ -63,7 +67,28 @@ void preparaStampante(QPrinter& printer, const report::PreparedReport& report, b
     }
 }
 
-bool stampaSu(QPrinter& printer, const report::PreparedReport& report)
+namespace {
+
+// A PDF file written by our own writer: a refused write is noticed, and a job that fails or is
+// stopped leaves no file behind.
+bool stampaSuFilePdf(const QString& path, const report::PreparedReport& report, const QList<int>& order,
+                     const report::Avanzamento& avanzamento)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    bool ok = report::writePdf(report, &file, order, avanzamento);
+    ok = file.flush() && ok;
+    file.close();
+    ok = ok && file.error() == QFileDevice::NoError;
+    if (!ok)
+        file.remove();
+    return ok;
+}
+
+} // namespace
+
+bool stampaSu(QPrinter& printer, const report::PreparedReport& report, const report::Avanzamento& avanzamento)
 {
     const int pageCount = int(report.pages.size());
     int from = 0;
@@ -78,9 +103,56 @@ bool stampaSu(QPrinter& printer, const report::PreparedReport& report)
                                                 printer.collateCopies());
     if (order.isEmpty())
         return false;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return stampaSuFilePdf(printer.outputFileName(), report, order, avanzamento);
+
     printer.setDocName(report.title);
     printer.setFullPage(true);
-    return report::paintReport(&printer, report, order);
+    // A printer job stopped part-way is aborted where the printer allows it; the pages already
+    // drawn may still reach a spooler that cannot withdraw them.
+    const report::Avanzamento fermabile = [&](int fatte, int totale) {
+        if (!avanzamento || avanzamento(fatte, totale))
+            return true;
+        printer.abort();
+        return false;
+    };
+    return report::paintReport(&printer, report, order, fermabile);
+}
+
+AvanzamentoStampa::AvanzamentoStampa(QWidget* parent)
+    : m_parent(parent)
+{
+}
+
+AvanzamentoStampa::~AvanzamentoStampa() = default;
+
+bool AvanzamentoStampa::operator()(int fatte, int totale)
+{
+    if (m_annullato)
+        return false;
+    if (totale < kPagineLavoroLungo)
+        return true;
+    if (!m_dialogo) {
+        m_dialogo = std::make_unique<QProgressDialog>(m_parent);
+        m_dialogo->setObjectName(QStringLiteral("dlgAvanzamentoStampa"));
+        m_dialogo->setWindowTitle(QStringLiteral("Stampa"));
+        m_dialogo->setCancelButtonText(QStringLiteral("Annulla"));
+        m_dialogo->setWindowModality(Qt::ApplicationModal);
+        m_dialogo->setAutoClose(false);
+        m_dialogo->setAutoReset(false);
+        m_dialogo->setMinimumDuration(0);
+        m_dialogo->setRange(0, totale);
+    }
+    m_dialogo->setLabelText(
+        QStringLiteral("Stampa della pagina %1 di %2 in corso...").arg(std::min(fatte + 1, totale)).arg(totale));
+    m_dialogo->setValue(fatte);
+    // The dialog's own button and the window system are heard between two pages.
+    QCoreApplication::processEvents();
+    if (m_dialogo->wasCanceled())
+        m_annullato = true;
+    if (fatte >= totale || m_annullato)
+        m_dialogo->hide();
+    return !m_annullato;
 }
 
 bool QtStampante::stampa(QWidget* parent, const report::PreparedReport& report)
@@ -100,7 +172,12 @@ bool QtStampante::stampa(QWidget* parent, const report::PreparedReport& report)
     if (dialog.exec() != QDialog::Accepted)
         return false;
 
-    if (!stampaSu(printer, report)) {
+    AvanzamentoStampa avanzamento(parent);
+    const bool stampato = stampaSu(printer, report, std::ref(avanzamento));
+    // A job the user cancelled is no failure: nothing more to say.
+    if (avanzamento.annullato())
+        return false;
+    if (!stampato) {
         QString testo = QStringLiteral("Attenzione: la stampa non è riuscita.");
         if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
             testo = QStringLiteral("Attenzione: impossibile scrivere il file \"%1\".")

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "report/Painter.h"
 #include "report/PreparedReport.h"
 #include "report/Report.h"
 
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class QPrinter;
+class QProgressDialog;
 class QWidget;
 
 namespace pesalibro {
@@ -21,7 +25,8 @@ public:
 };
 
 // The real one: the toolkit's print dialog (printer, pages, copies), then the pages one at a
-// time. With no printer installed the dialog says so and offers a PDF file in the home folder.
+// time, long jobs with a progress dialog that can cancel them. With no printer installed the
+// dialog says so and offers a PDF file in the home folder.
 class QtStampante : public Stampante
 {
 public:
@@ -37,8 +42,35 @@ QString filePdfProposto(const QString& titolo);
 // Sets the printer up before the dialog: document name, paper of the first page, whole pages
 // from the paper's corner, and PDF output to a proposed file when no printer is installed.
 void preparaStampante(QPrinter& printer, const report::PreparedReport& report, bool senzaStampanti);
-// Prints the pages the printer's settings ask for (range and copies); false on failure.
-bool stampaSu(QPrinter& printer, const report::PreparedReport& report);
+// Prints the pages the printer's settings ask for (range and copies), one page at a time, telling
+// avanzamento before each; false on failure or when avanzamento stopped the job. A PDF file as
+// output is written by our own writer, which notices a refused write (a full disk), and is
+// removed when the job fails or is stopped, so no partial document is left behind.
+bool stampaSu(QPrinter& printer, const report::PreparedReport& report, const report::Avanzamento& avanzamento = {});
+
+// Jobs of at least this many pages show their progress and can be cancelled: a printed list of
+// some 2,800 sheets and more.
+inline constexpr int kPagineLavoroLungo = 50;
+
+// The progress of a long print job: a dialog with the page being printed and an Annulla button,
+// shown from the job's second page on. Short jobs show nothing.
+class AvanzamentoStampa
+{
+public:
+    explicit AvanzamentoStampa(QWidget* parent);
+    ~AvanzamentoStampa();
+    AvanzamentoStampa(const AvanzamentoStampa&) = delete;
+    AvanzamentoStampa& operator=(const AvanzamentoStampa&) = delete;
+
+    // The report::Avanzamento of the job: false once the user has cancelled.
+    bool operator()(int fatte, int totale);
+    bool annullato() const { return m_annullato; }
+
+private:
+    QWidget* m_parent;
+    std::unique_ptr<QProgressDialog> m_dialogo;
+    bool m_annullato = false;
+};
 
 // The test double: records every report it is asked to print and answers from a queue (printed
 // when the queue is empty). When filePdf is set, each printed report is written there as PDF.
