@@ -91,6 +91,7 @@ private slots:
     void archiveReplacedByAFolder();
     void lengthBytesAboveCapacity();
     void profileOfBinaryGarbage();
+    void diskWithNoRoomLeft();
 
 private:
     ProgrammaInProva p;
@@ -418,6 +419,38 @@ void TestGuasti::profileOfBinaryGarbage()
                                   "Statura=165",      "Recapito=",        "Peso Obiettivo="};
     QCOMPARE(after.mid(before.size()), added);
     QCOMPARE(LeggiProfilo(ini), (Profilo{QStringLiteral("Rossi Maria"), {}, {}, QStringLiteral("165"), {}, {}}));
+}
+
+void TestGuasti::diskWithNoRoomLeft()
+{
+    // Every write to /dev/full fails for want of room: neither the sheet nor the export may be
+    // reported as done.
+    const QString full = QStringLiteral("/dev/full");
+    if (!QFileInfo::exists(full))
+        QSKIP("no /dev/full on this system");
+    QVERIFY(QFile::link(full, p.percorso(QStringLiteral("Rossi.dia"))));
+    QVERIFY(QFile::link(full, p.percorso(QStringLiteral("Diario_Pesalibro.xls"))));
+    p.avvia();
+    p.finoAllEditor(QStringLiteral("Rossi.dia"));
+    QWidget* editor = p.fin().frmDiario;
+    p.riscrivi(editor, QStringLiteral("txtPaziente"), QStringLiteral("Rossi Maria"));
+    const TScheda typed = p.editor()->schedaSulloSchermo();
+
+    p.clicca(editor, QStringLiteral("cmdSalva"));
+    QCOMPARE(p.messaggi.mostrati.size(), 1);
+    QCOMPARE(p.messaggi.mostrati[0].tipo, TipoMessaggio::Errore);
+    QCOMPARE(p.messaggi.mostrati[0].testo, kAccesso);
+    QCOMPARE(p.posizione(), QString());
+    QCOMPARE(p.editor()->schedaSulloSchermo()[Paziente], typed[Paziente]);
+    QCOMPARE(p.editor()->schedaSulloSchermo()[Data], typed[Data]);
+
+    p.apriDaEditor(QStringLiteral("cmdExcel"),
+                   [](QDialog* d) { ProgrammaInProva::clicca(d, QStringLiteral("cmdEsporta")); });
+    QCOMPARE(p.messaggi.mostrati.size(), 3);
+    QCOMPARE(p.messaggi.mostrati[1].tipo, TipoMessaggio::Conferma);
+    QCOMPARE(p.messaggi.mostrati[2].tipo, TipoMessaggio::Semplice);
+    QCOMPARE(p.messaggi.mostrati[2].testo, kErroreEsportazione);
+    QVERIFY(p.shell.aperti.isEmpty());
 }
 
 QTEST_MAIN(TestGuasti)
