@@ -136,13 +136,13 @@ AsseDate PianoAsseDate(const QDate& primo, const QDate& ultimo)
         asse.formato = QStringLiteral("dd/MM/yyyy");
         return asse;
     }
-    // From the 15th on or before the first date to the 15th on or after the last, in whole steps
+    // From the last 15th before the first date to the first 15th after the last, in whole steps
     // of months: calendar months differ by at most three days, so a tick never strays far from
     // the middle of its month.
     const QDate inizio(primo.year(), primo.month(), 15);
-    asse.inizio = primo.day() >= 15 ? inizio : inizio.addMonths(-1);
+    asse.inizio = primo.day() > 15 ? inizio : inizio.addMonths(-1);
     QDate fine(ultimo.year(), ultimo.month(), 15);
-    if (ultimo.day() > 15)
+    if (ultimo.day() >= 15)
         fine = fine.addMonths(1);
     int mesi = (fine.year() - asse.inizio.year()) * 12 + fine.month() - asse.inizio.month();
     const int passo = (mesi + kMassimoIntervalli - 1) / kMassimoIntervalli;

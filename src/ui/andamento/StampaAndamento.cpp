@@ -12,8 +12,8 @@ const QColor kGrigioArdesia(0x70, 0x80, 0x90);
 // Report units of the page: A4 landscape less 10 mm all round.
 constexpr double kLarghezza = 1031.81;
 constexpr double kAltezzaFascia = 30.24;
-// The charts keep the proportions they have on screen (948 x 520 pixels).
-constexpr double kAltezzaGrafico = kLarghezza * 520.0 / 948.0;
+// The charts keep the proportions they have on screen (946 x 518 pixels).
+constexpr double kAltezzaGrafico = kLarghezza * 518.0 / 946.0;
 
 report::TextStyle verdana(double points, const QColor& colour)
 {

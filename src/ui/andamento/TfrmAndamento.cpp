@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QFileInfo>
+#include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPushButton>
@@ -37,6 +38,11 @@ const QColor kColoreGirovita(0xD2, 0x69, 0x1E);
 const QColor kColoreKcal(0xE0, 0x9A, 0x3A);
 const QColor kColoreTesto(0x33, 0x33, 0x33);
 const QColor kColoreGriglia(0xE4, 0xE8, 0xEE);
+
+// The card that holds the two charts, and the charts' places on it.
+const QRect kRiquadro(8, 80, 948, 520);
+const QRect kPostoPeso(9, 81, 946, 350);
+const QRect kPostoKcal(9, 433, 946, 166);
 
 // Room around the plot areas, the same left and right in both charts so that their dates line up.
 constexpr int kMargineSinistro = 78;
@@ -68,9 +74,8 @@ QFont fontGrafico(int points, bool bold = false)
 QChart* nuovoGrafico()
 {
     auto* chart = new QChart;
-    chart->setBackgroundRoundness(6);
-    chart->setBackgroundBrush(Qt::white);
-    chart->setBackgroundPen(QPen(ui::colori::grano, 1));
+    // The white card behind both charts is their background.
+    chart->setBackgroundVisible(false);
     chart->setDropShadowEnabled(false);
     chart->setLocalizeNumbers(true);
     chart->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
@@ -250,9 +255,9 @@ void TfrmAndamento::costruisciGrafici()
     // Added in the order the legend reads: the weight, its trend, the target, then the waist.
     m_serieRilevato = serie<QScatterSeries>(m_peso, QStringLiteral("Peso rilevato"), m_datePeso, m_assePeso);
     m_serieRilevato->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-    m_serieRilevato->setMarkerSize(5);
+    m_serieRilevato->setMarkerSize(4.5);
     m_serieRilevato->setColor(kColoreRilevato);
-    m_serieRilevato->setBorderColor(kColoreRilevato.darker(115));
+    m_serieRilevato->setBorderColor(kColoreRilevato);
 
     m_serieMedia = serie<QLineSeries>(m_peso, QStringLiteral("Media mobile 7 giorni"), m_datePeso, m_assePeso);
     m_serieMedia->setPen(QPen(kColoreMedia, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -264,19 +269,20 @@ void TfrmAndamento::costruisciGrafici()
     m_serieGirovita = serie<QLineSeries>(m_peso, QStringLiteral("Girovita"), m_datePeso, m_asseGirovita);
     m_serieGirovita->setPen(QPen(kColoreGirovita, 1.5));
     m_serieGirovita->setPointsVisible(true);
-    m_serieGirovita->setMarkerSize(4);
+    m_serieGirovita->setMarkerSize(3);
 
     m_kcal = nuovoGrafico();
     m_dateKcal = nuovoAsseDate(m_kcal);
     m_asseKcal = asseValori(m_kcal, Qt::AlignLeft, QStringLiteral("kcal del giorno"));
     m_serieKcal = serie<QLineSeries>(m_kcal, QStringLiteral("Totale kcal"), m_dateKcal, m_asseKcal);
 
+    new ui::Rettangolo(pan, QStringLiteral("shpGrafici"), kRiquadro, Qt::white, ui::colori::grano);
     grfPeso = new QChartView(m_peso, pan);
     grfPeso->setObjectName(QStringLiteral("grfPeso"));
-    grfPeso->setGeometry(8, 80, 948, 350);
+    grfPeso->setGeometry(kPostoPeso);
     grfKcal = new QChartView(m_kcal, pan);
     grfKcal->setObjectName(QStringLiteral("grfKcal"));
-    grfKcal->setGeometry(8, 434, 948, 166);
+    grfKcal->setGeometry(kPostoKcal);
     for (QChartView* v : {grfPeso, grfKcal}) {
         v->setRenderHint(QPainter::Antialiasing);
         v->setFrameShape(QFrame::NoFrame);
@@ -288,10 +294,17 @@ void TfrmAndamento::costruisciGrafici()
 
     // Fixed plot areas: the two charts share their left and right edges, so a date stands at the
     // same place in both.
-    m_peso->setPlotArea(QRectF(kMargineSinistro, kMargineSopraPeso, 948 - kMargineSinistro - kMargineDestro,
-                               350 - kMargineSopraPeso - kMargineSotto));
-    m_kcal->setPlotArea(QRectF(kMargineSinistro, kMargineSopraKcal, 948 - kMargineSinistro - kMargineDestro,
-                               166 - kMargineSopraKcal - kMargineSotto));
+    const int larghezza = kPostoPeso.width() - kMargineSinistro - kMargineDestro;
+    m_peso->setPlotArea(
+        QRectF(kMargineSinistro, kMargineSopraPeso, larghezza, kPostoPeso.height() - kMargineSopraPeso - kMargineSotto));
+    m_kcal->setPlotArea(
+        QRectF(kMargineSinistro, kMargineSopraKcal, larghezza, kPostoKcal.height() - kMargineSopraKcal - kMargineSotto));
+    // The legends stand above the plot areas, in the room left for them.
+    for (QChart* chart : {m_peso, m_kcal}) {
+        chart->legend()->detachFromChart();
+        chart->legend()->setBackgroundVisible(false);
+        chart->legend()->setGeometry(QRectF(kMargineSinistro, 4, larghezza, 28));
+    }
 }
 
 void TfrmAndamento::carica()
@@ -415,6 +428,8 @@ QByteArray TfrmAndamento::disegnoSvg() const
     generator.setSize(totale);
     generator.setViewBox(QRect(QPoint(0, 0), totale));
     generator.setTitle(QStringLiteral("Andamento del peso"));
+    // The screen's resolution, so that the texts keep the size the charts were laid out for.
+    generator.setResolution(grfPeso->logicalDpiY());
     QPainter painter(&generator);
     painter.setRenderHint(QPainter::Antialiasing);
     grfPeso->QWidget::render(&painter, QPoint(0, 0), QRegion(), QWidget::DrawChildren);

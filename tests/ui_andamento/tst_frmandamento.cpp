@@ -1,0 +1,409 @@
+// The trend window: what it reads and draws, that it writes nothing, its printout, and the record
+// list's button that opens it. With PESALIBRO_SCREENSHOTS=<folder> the window showing a diary of
+// more than a year is saved there as andamento.png.
+#include "ui_elenchi/Archivi.h"
+
+#include "data/Impostazioni.h"
+#include "platform/gui/MessageBoxes.h"
+#include "platform/gui/Stampa.h"
+#include "report/Painter.h"
+#include "report/Report.h"
+#include "ui/andamento/StampaAndamento.h"
+#include "ui/andamento/TfrmAndamento.h"
+#include "ui/common/Modale.h"
+#include "ui/riepdiario/TfrmRiepDiario.h"
+
+#include <QBuffer>
+#include <QChart>
+#include <QChartView>
+#include <QDateTimeAxis>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScatterSeries>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QValueAxis>
+#include <QXYSeries>
+
+#include <cmath>
+#include <memory>
+
+using pesalibro::FakeMessageBoxes;
+
+namespace {
+
+TScheda foglio(const QString& data, const QString& peso, const QString& girovita = QStringLiteral("90"),
+               const QString& kcal = QStringLiteral("1800"), const QString& obiettivo = QStringLiteral("75,00"))
+{
+    TScheda s = scheda(QStringLiteral("Rossi Mario"), data, peso, QString(), kcal);
+    s[Girovita] = girovita;
+    s[Obiettivo] = obiettivo;
+    return s;
+}
+
+// More than a year of a real diet: the weight drifts down with day-to-day noise and heavier
+// weekends, the waist is measured on Sundays, the target is lowered once, a few days are skipped
+// and a few sheets were saved without a weight.
+QList<TScheda> diarioDiUnAnno()
+{
+    QRandomGenerator rng(20240101);
+    QList<TScheda> schede;
+    const QDate inizio(2024, 1, 8);
+    double tendenza = 92.4;
+    for (int giorno = 0; schede.size() < 400; ++giorno) {
+        const QDate d = inizio.addDays(giorno);
+        if (rng.bounded(12) == 0)
+            continue; // a day without a sheet
+        tendenza -= 0.028 * (1.0 - giorno / 700.0);
+        const double fineSettimana = d.dayOfWeek() >= 6 ? 0.35 : 0.0;
+        const double peso = tendenza + fineSettimana + (rng.generateDouble() - 0.5) * 0.9;
+        const int vita = d.dayOfWeek() == 7 ? int(std::lround(104 - giorno * 0.022 + rng.bounded(2))) : 0;
+        const int kcal = 1550 + rng.bounded(600) + (d.dayOfWeek() >= 6 ? 350 : 0);
+        const bool senzaPeso = rng.bounded(80) == 0;
+        schede.append(foglio(d.toString(QStringLiteral("dd/MM/yyyy")),
+                             senzaPeso ? QStringLiteral("0,00") : QString::number(peso, 'f', 2).replace('.', ','),
+                             QString::number(vita), QString::number(kcal),
+                             giorno < 240 ? QStringLiteral("80,00") : QStringLiteral("78,00")));
+    }
+    return schede;
+}
+
+QList<QPointF> punti(QAbstractSeries* s) { return static_cast<QXYSeries*>(s)->points(); }
+
+QAbstractSeries* serieDi(QChart* chart, const QString& nome)
+{
+    for (QAbstractSeries* s : chart->series())
+        if (s->name() == nome)
+            return s;
+    return nullptr;
+}
+
+double x(const QDate& d) { return double(QDateTime(d, QTime(12, 0)).toMSecsSinceEpoch()); }
+
+} // namespace
+
+class TestFrmAndamento : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    FakeMessageBoxes m_messaggi;
+    pesalibro::FakeStampante m_stampante;
+    EditorFinto m_editor;
+
+    QString percorso() const { return m_dir->filePath(QStringLiteral("Rossi.dia")); }
+    std::unique_ptr<TfrmAndamento> apri(const QList<TScheda>& schede)
+    {
+        if (!scriviArchivio(percorso(), schede))
+            return nullptr;
+        auto w = std::make_unique<TfrmAndamento>(nullptr, &m_editor);
+        w->show();
+        return w;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_messaggi = FakeMessageBoxes();
+        pesalibro::impostaMessaggi(&m_messaggi);
+        m_stampante = pesalibro::FakeStampante();
+        pesalibro::impostaStampante(&m_stampante);
+        impostazioni::impostaOrologio([] { return QDate(2024, 3, 20); });
+        m_editor = EditorFinto();
+        m_editor.file = QStringLiteral(" ") + percorso() + QStringLiteral("  ");
+        m_editor.nome = QStringLiteral(" Rossi Mario - dieta ");
+    }
+    void cleanup()
+    {
+        pesalibro::impostaMessaggi(nullptr);
+        pesalibro::impostaStampante(nullptr);
+        impostazioni::impostaOrologio({});
+        ui::impostaGestoreModale({});
+    }
+
+    void finestra()
+    {
+        auto w = apri({});
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral(" Andamento del peso"));
+        QCOMPARE(w->size(), QSize(980, 680));
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblNome"))->text(), QStringLiteral("Rossi Mario - dieta"));
+        for (const char* name : {"btnStampa", "btnChiudi"}) {
+            auto* b = w->findChild<QPushButton*>(QLatin1String(name));
+            QVERIFY2(b, name);
+            QCOMPARE(b->font().family(), QStringLiteral("Verdana"));
+            QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
+        }
+        QStringList legenda;
+        for (QChart* chart : {w->graficoPeso(), w->graficoKcal()})
+            for (QLegendMarker* m : chart->legend()->markers())
+                legenda << m->label();
+        QCOMPARE(legenda, QStringList({"Peso rilevato", "Media mobile 7 giorni", "Peso obiettivo", "Girovita",
+                                       "Totale kcal"}));
+        QStringList assi;
+        for (QChart* chart : {w->graficoPeso(), w->graficoKcal()})
+            for (QAbstractAxis* a : chart->axes(Qt::Vertical))
+                assi << a->titleText();
+        QCOMPARE(assi, QStringList({"Peso (kg)", "Girovita (cm)", "kcal del giorno"}));
+        QCOMPARE(w->graficoPeso()->axes(Qt::Vertical).at(1)->alignment(), Qt::AlignRight);
+
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnChiudi")), Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+    }
+
+    // The small diary of the data tests, read from its file: the points in date order, one average
+    // per date, the target, the waist, the bars, the note, and nothing written.
+    void serieDelDiario()
+    {
+        const QList<TScheda> schede = {
+            foglio(QStringLiteral("10/03/2024"), QStringLiteral("80,00"), QStringLiteral("95"), QStringLiteral("2000")),
+            foglio(QStringLiteral("05/03/2024"), QStringLiteral("81,00"), QStringLiteral("96"), QStringLiteral("1500")),
+            foglio(QStringLiteral("32/13/2024"), QStringLiteral("79,00")),
+            foglio(QStringLiteral("10/03/2024"), QStringLiteral("79,00"), QStringLiteral("0"), QStringLiteral("0")),
+            foglio(QStringLiteral("12/03/2024"), QStringLiteral("0,00")),
+            foglio(QStringLiteral("18-03-2024"), QStringLiteral("78,50"), QStringLiteral("94"), QStringLiteral("1700"),
+                   QStringLiteral("74,00")),
+        };
+        auto w = apri(schede);
+        QVERIFY(w);
+        const QByteArray prima = contenuto(percorso());
+        const QDateTime modificato = QFileInfo(percorso()).lastModified();
+
+        QChart* peso = w->graficoPeso();
+        const QDate d5(2024, 3, 5), d10(2024, 3, 10), d18(2024, 3, 18);
+        QCOMPARE(punti(serieDi(peso, QStringLiteral("Peso rilevato"))),
+                 QList<QPointF>({{x(d5), 81}, {x(d10), 80}, {x(d10), 79}, {x(d18), 78.5}}));
+        QCOMPARE(punti(serieDi(peso, QStringLiteral("Media mobile 7 giorni"))),
+                 QList<QPointF>({{x(d5), 81}, {x(d10), 80}, {x(d18), 78.5}}));
+        // The target holds until the sheet that lowers it.
+        QCOMPARE(punti(serieDi(peso, QStringLiteral("Peso obiettivo"))),
+                 QList<QPointF>({{x(d5), 75}, {x(d10), 75}, {x(d10), 75}, {x(d18), 75}, {x(d18), 74}}));
+        QCOMPARE(punti(serieDi(peso, QStringLiteral("Girovita"))),
+                 QList<QPointF>({{x(d5), 96}, {x(d10), 95}, {x(d18), 94}}));
+        QCOMPARE(punti(serieDi(w->graficoKcal(), QStringLiteral("Totale kcal"))),
+                 QList<QPointF>({{x(d5), 0}, {x(d5), 1500}, {x(d5), 0}, {x(d10), 0}, {x(d10), 2000}, {x(d10), 0},
+                                 {x(d18), 0}, {x(d18), 1700}, {x(d18), 0}}));
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblNota"))->text(),
+                 QStringLiteral("2 schede senza data o peso valido non sono nel grafico."));
+
+        // Both charts over the same dates, every point inside them, every value inside its scale.
+        auto* datePeso = qobject_cast<QDateTimeAxis*>(peso->axes(Qt::Horizontal).value(0));
+        auto* dateKcal = qobject_cast<QDateTimeAxis*>(w->graficoKcal()->axes(Qt::Horizontal).value(0));
+        QVERIFY(datePeso && dateKcal);
+        QCOMPARE(datePeso->min(), dateKcal->min());
+        QCOMPARE(datePeso->max(), dateKcal->max());
+        QCOMPARE(datePeso->format(), QStringLiteral("dd/MM/yyyy"));
+        QVERIFY(datePeso->min().date() < d5 && datePeso->max().date() > d18);
+        QCOMPARE(peso->plotArea().left(), w->graficoKcal()->plotArea().left());
+        QCOMPARE(peso->plotArea().right(), w->graficoKcal()->plotArea().right());
+        auto* assePeso = qobject_cast<QValueAxis*>(peso->axes(Qt::Vertical).value(0));
+        QVERIFY(assePeso->min() < 74 && assePeso->max() > 81);
+        auto* asseKcal = qobject_cast<QValueAxis*>(w->graficoKcal()->axes(Qt::Vertical).value(0));
+        QCOMPARE(asseKcal->min(), 0.0);
+        QVERIFY(asseKcal->max() >= 2000);
+
+        w->close();
+        w.reset();
+        QCOMPARE(contenuto(percorso()), prima);
+        QCOMPARE(QFileInfo(percorso()).lastModified(), modificato);
+        QVERIFY(m_messaggi.mostrati.isEmpty());
+    }
+
+    void diarioVuoto_data()
+    {
+        QTest::addColumn<bool>("fileEsiste");
+        QTest::newRow("empty file") << true;
+        QTest::newRow("missing file") << false;
+    }
+    void diarioVuoto()
+    {
+        QFETCH(bool, fileEsiste);
+        if (fileEsiste)
+            QVERIFY(scriviArchivio(percorso(), {}));
+        TfrmAndamento w(nullptr, &m_editor);
+        w.show();
+        QVERIFY(w.dati().punti.isEmpty());
+        for (QAbstractSeries* s : w.graficoPeso()->series() + w.graficoKcal()->series())
+            QVERIFY(punti(s).isEmpty());
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lblNota"))->text(),
+                 QStringLiteral("Tutte le schede sono nel grafico."));
+        // Today's week, so the empty chart still has dates.
+        const QDate oggi = impostazioni::oggi();
+        QVERIFY(w.asseDate().inizio < oggi && w.asseDate().fine > oggi);
+        QTest::qWait(10);
+        QVERIFY(m_messaggi.mostrati.isEmpty());
+        QCOMPARE(QFileInfo::exists(percorso()), fileEsiste);
+    }
+
+    // A diary that cannot be read is not passed off as an empty one.
+    void diarioIlleggibile()
+    {
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Rossi.dia")));
+        TfrmAndamento w(nullptr, &m_editor);
+        w.show();
+        QTRY_COMPARE(m_messaggi.mostrati.size(), 1);
+        QCOMPARE(m_messaggi.mostrati[0].tipo, pesalibro::TipoMessaggio::Avviso);
+        QVERIFY(m_messaggi.mostrati[0].testo.startsWith(
+            QStringLiteral("Attenzione: il diario non si è potuto leggere per intero")));
+        QVERIFY(w.dati().punti.isEmpty());
+    }
+
+    // One landscape page: the diary's name, the charts as a picture that really draws, the note and
+    // the print date.
+    void stampa()
+    {
+        auto w = apri({foglio(QStringLiteral("01/03/2024"), QStringLiteral("82,00")),
+                       foglio(QStringLiteral("08/03/2024"), QStringLiteral("81,20")),
+                       foglio(QStringLiteral(""), QStringLiteral("81,00"))});
+        QVERIFY(w);
+        m_stampante.filePdf = m_dir->filePath(QStringLiteral("andamento.pdf"));
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnStampa")), Qt::LeftButton);
+        QCOMPARE(m_stampante.stampati.size(), 1);
+        QVERIFY(w->isVisible());
+        const report::PreparedReport& r = m_stampante.stampati[0];
+        QCOMPARE(r.title, QStringLiteral("Andamento del peso"));
+        QCOMPARE(r.pages.size(), 1);
+        const report::PreparedPage& page = r.pages[0];
+        QCOMPARE(page.orientation, QPageLayout::Landscape);
+        QCOMPARE(page.paperMm, QSizeF(210, 297));
+
+        const report::PreparedItem* titolo = page.find(QStringLiteral("txtTitolo"));
+        const report::PreparedItem* grafico = page.find(QStringLiteral("imgGrafico"));
+        const report::PreparedItem* nota = page.find(QStringLiteral("txtNota"));
+        const report::PreparedItem* piede = page.find(QStringLiteral("txtPagina"));
+        QVERIFY(titolo && grafico && nota && piede);
+        QCOMPARE(titolo->text(), QStringList{"Rossi Mario - dieta"});
+        QCOMPARE(nota->text(), QStringList{"1 scheda senza data o peso valido non è nel grafico."});
+        QCOMPARE(piede->text(), QStringList{"Stampa eseguita in data 20" + QString(impostazioni::separatoreData()) +
+                                            "03" + QString(impostazioni::separatoreData()) + "2024"});
+        // Top to bottom, within the printable area (10 mm margins).
+        const double margine = 10 * report::kUnitaPerMm;
+        QVERIFY(titolo->box.bottom() <= grafico->box.top());
+        QVERIFY(grafico->box.bottom() <= nota->box.top());
+        QVERIFY(nota->box.bottom() <= piede->box.top());
+        QVERIFY(piede->box.bottom() <= page.size().height() - margine);
+        QVERIFY(grafico->box.width() > 1000);
+        QVERIFY(grafico->pictureData.contains("<svg"));
+
+        // Drawn, the picture holds the trend line's colour.
+        QImage image(page.size().toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            report::paintPage(p, page, 1.0);
+        }
+        int linea = 0;
+        const QRect area = grafico->box.toRect();
+        for (int yy = area.top(); yy < area.bottom(); yy += 2)
+            for (int xx = area.left(); xx < area.right(); xx += 2)
+                if (QColor(image.pixel(xx, yy)).name() == QLatin1String("#1f4e79"))
+                    ++linea;
+        QVERIFY2(linea > 20, qPrintable(QString::number(linea)));
+
+        QFile pdf(m_stampante.filePdf);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QByteArray bytes = pdf.readAll();
+        QVERIFY(bytes.startsWith("%PDF"));
+        QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+    }
+
+    // A picture held in memory prints like a resource: SVG or PNG, centred, keeping its aspect.
+    void immagineInMemoria_data()
+    {
+        QTest::addColumn<QByteArray>("dati");
+        QTest::newRow("svg") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\">"
+                                           "<rect width=\"20\" height=\"10\" fill=\"#ff0000\"/></svg>");
+        QImage png(20, 10, QImage::Format_RGB32);
+        png.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        png.save(&buffer, "PNG");
+        QTest::newRow("png") << bytes;
+    }
+    void immagineInMemoria()
+    {
+        QFETCH(QByteArray, dati);
+        report::Report rep(QStringLiteral("prova"));
+        report::Page* page = rep.addPage(QStringLiteral("Page"), QSizeF(100, 100), QPageLayout::Portrait, QMarginsF());
+        report::Picture* pic = page->addPicture(QStringLiteral("img"), QRectF(0, 0, 200, 200), QString());
+        pic->dati = dati;
+        rep.PrepareReport(true);
+        const report::PreparedItem* item = rep.Prepared().pages.value(0).find(QStringLiteral("img"));
+        QVERIFY(item);
+        QCOMPARE(item->pictureData, dati);
+        QImage image(200, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            report::paintPage(p, rep.Prepared().pages[0], 1.0);
+        }
+        // 200 x 100 in the middle of the 200 x 200 box.
+        QCOMPARE(QColor(image.pixel(100, 100)), QColor(Qt::red));
+        QCOMPARE(QColor(image.pixel(5, 55)), QColor(Qt::red));
+        QCOMPARE(QColor(image.pixel(100, 40)), QColor(Qt::white));
+        QCOMPARE(QColor(image.pixel(100, 160)), QColor(Qt::white));
+    }
+
+    // The record list's Grafico button: between Chiudi and Stampa, after Stampa in the tab order,
+    // opening the trend window modally over the list.
+    void pulsanteDellaLista()
+    {
+        QVERIFY(scriviArchivio(percorso(), {foglio(QStringLiteral("01/03/2024"), QStringLiteral("82,00"))}));
+        TfrmRiepDiario lista(nullptr, &m_editor);
+        lista.show();
+        auto* b = lista.findChild<QPushButton*>(QStringLiteral("btnGrafico"));
+        QVERIFY(b);
+        QCOMPARE(b->text(), QStringLiteral("Grafico"));
+        QCOMPARE(b->geometry(), QRect(342, 488, 150, 30));
+        QCOMPARE(b->font().family(), QStringLiteral("Verdana"));
+        QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(lista.findChild<QPushButton*>(QStringLiteral("btnStampa"))->nextInFocusChain(), b);
+
+        QString titolo;
+        int punti = -1;
+        bool modale = false;
+        ui::impostaGestoreModale([&](QDialog* d) {
+            titolo = d->windowTitle();
+            modale = d->isModal() && d->parentWidget() == &lista;
+            if (auto* a = qobject_cast<TfrmAndamento*>(d))
+                punti = int(a->dati().punti.size());
+        });
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(titolo, QStringLiteral(" Andamento del peso"));
+        QVERIFY(modale);
+        QCOMPARE(punti, 1);
+        QVERIFY(lista.isVisible());
+    }
+
+    void unAnnoDiDiario()
+    {
+        const QList<TScheda> schede = diarioDiUnAnno();
+        auto w = apri(schede);
+        QVERIFY(w);
+        const int esclusi = w->dati().esclusi;
+        QVERIFY(esclusi > 0);
+        QCOMPARE(w->dati().punti.size() + esclusi, 400);
+        QCOMPARE(w->asseDate().formato, QStringLiteral("MM/yyyy"));
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblNota"))->text(),
+                 QStringLiteral("%1 schede senza data o peso valido non sono nel grafico.").arg(esclusi));
+        const QString cartella = qEnvironmentVariable("PESALIBRO_SCREENSHOTS");
+        if (!cartella.isEmpty()) {
+            QDir().mkpath(cartella);
+            QVERIFY(w->grab().save(QDir(cartella).filePath(QStringLiteral("andamento.png"))));
+            m_stampante.filePdf = QDir(cartella).filePath(QStringLiteral("andamento.pdf"));
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnStampa")), Qt::LeftButton);
+        }
+    }
+};
+
+QTEST_MAIN(TestFrmAndamento)
+#include "tst_frmandamento.moc"
