@@ -9,7 +9,7 @@ using namespace andamento;
 namespace {
 
 TScheda foglio(const QString& data, const QString& peso, const QString& obiettivo = QStringLiteral("75,00"),
-               const QString& girovita = QStringLiteral("90"), const QString& kcal = QStringLiteral("1800"))
+    const QString& girovita = QStringLiteral("90"), const QString& kcal = QStringLiteral("1800"))
 {
     TScheda s;
     s[Paziente] = QStringLiteral("Rossi Mario");
@@ -61,19 +61,20 @@ private slots:
             foglio(QStringLiteral("05/03/2024"), QStringLiteral("81,00")), // before the first in the file
             foglio(QStringLiteral("32/13/2024"), QStringLiteral("79,00")), // no such date
             foglio(QStringLiteral("10/03/2024"), QStringLiteral("79,00")), // a second sheet on one date
-            foglio(QStringLiteral("12/03/2024"), QStringLiteral("0,00")),  // an untouched weight
+            foglio(QStringLiteral("12/03/2024"), QStringLiteral("0,00")), // an untouched weight
             foglio(QStringLiteral("18/03/2024"), QStringLiteral("78,50")),
             foglio(QStringLiteral("11-03-2024"), QStringLiteral("ottanta")), // weight not a number
             foglio(QStringLiteral("13.03.2024"), QStringLiteral(" 79,5 ")),
         };
         const Andamento a = CalcolaAndamento(schede);
-        QCOMPARE(date(a), QList<QDate>({QDate(2024, 3, 5), QDate(2024, 3, 10), QDate(2024, 3, 10),
-                                        QDate(2024, 3, 13), QDate(2024, 3, 18)}));
+        QCOMPARE(date(a),
+            QList<QDate>(
+                { QDate(2024, 3, 5), QDate(2024, 3, 10), QDate(2024, 3, 10), QDate(2024, 3, 13), QDate(2024, 3, 18) }));
         // Both sheets of the 10th, in file order.
-        QVERIFY(vicini(pesi(a), {81.0, 80.0, 79.0, 79.5, 78.5}));
+        QVERIFY(vicini(pesi(a), { 81.0, 80.0, 79.0, 79.5, 78.5 }));
         // 5th: itself. 10th: 4th-10th = 81, 80, 79. 13th: 7th-13th = 80, 79, 79.5. 18th: 12th-18th.
-        QVERIFY2(vicini(a.mediaMobile, {81.0, 80.0, 80.0, 79.5, 79.0}),
-                 qPrintable(QString::number(a.mediaMobile.value(4))));
+        QVERIFY2(vicini(a.mediaMobile, { 81.0, 80.0, 80.0, 79.5, 79.0 }),
+            qPrintable(QString::number(a.mediaMobile.value(4))));
         QCOMPARE(a.esclusi, 3);
         QCOMPARE(NotaEsclusi(a.esclusi), QStringLiteral("3 schede senza data o peso valido non sono nel grafico."));
     }
@@ -98,8 +99,7 @@ private slots:
         QTest::newRow("none") << 0 << QStringLiteral("Tutte le schede sono nel grafico.");
         QTest::newRow("one") << 1 << QStringLiteral("1 scheda senza data o peso valido non è nel grafico.");
         QTest::newRow("two") << 2 << QStringLiteral("2 schede senza data o peso valido non sono nel grafico.");
-        QTest::newRow("many") << 1234
-                              << QStringLiteral("1234 schede senza data o peso valido non sono nel grafico.");
+        QTest::newRow("many") << 1234 << QStringLiteral("1234 schede senza data o peso valido non sono nel grafico.");
     }
     void nota()
     {
@@ -145,16 +145,42 @@ private slots:
         QTest::addColumn<bool>("conObiettivo");
         QTest::addColumn<bool>("conGirovita");
         QTest::addColumn<bool>("conKcal");
-        QTest::newRow("full") << "80,50" << "75,00" << "92" << "1850" << true << true << true << true;
-        QTest::newRow("weight 0,00") << "0,00" << "75,00" << "92" << "1850" << false << false << false << false;
-        QTest::newRow("weight 0") << "0" << "75,00" << "92" << "1850" << false << false << false << false;
-        QTest::newRow("weight blank") << "" << "75,00" << "92" << "1850" << false << false << false << false;
-        QTest::newRow("weight negative") << "-80,00" << "" << "" << "" << false << false << false << false;
-        QTest::newRow("weight overflow") << "1e999" << "" << "" << "" << false << false << false << false;
-        QTest::newRow("weight with full stop") << "80.5" << "" << "" << "" << false << false << false << false;
-        QTest::newRow("untouched others") << "80,50" << "0,00" << "0" << "0" << true << false << false << false;
-        QTest::newRow("unreadable others") << "80,50" << "x" << "novanta" << "12a" << true << false << false
-                                           << false;
+        QTest::newRow("full") << "80,50"
+                              << "75,00"
+                              << "92"
+                              << "1850" << true << true << true << true;
+        QTest::newRow("weight 0,00") << "0,00"
+                                     << "75,00"
+                                     << "92"
+                                     << "1850" << false << false << false << false;
+        QTest::newRow("weight 0") << "0"
+                                  << "75,00"
+                                  << "92"
+                                  << "1850" << false << false << false << false;
+        QTest::newRow("weight blank") << ""
+                                      << "75,00"
+                                      << "92"
+                                      << "1850" << false << false << false << false;
+        QTest::newRow("weight negative") << "-80,00"
+                                         << ""
+                                         << ""
+                                         << "" << false << false << false << false;
+        QTest::newRow("weight overflow") << "1e999"
+                                         << ""
+                                         << ""
+                                         << "" << false << false << false << false;
+        QTest::newRow("weight with full stop") << "80.5"
+                                               << ""
+                                               << ""
+                                               << "" << false << false << false << false;
+        QTest::newRow("untouched others") << "80,50"
+                                          << "0,00"
+                                          << "0"
+                                          << "0" << true << false << false << false;
+        QTest::newRow("unreadable others") << "80,50"
+                                           << "x"
+                                           << "novanta"
+                                           << "12a" << true << false << false << false;
     }
     void rilevazione()
     {
@@ -166,8 +192,8 @@ private slots:
         QFETCH(bool, conObiettivo);
         QFETCH(bool, conGirovita);
         QFETCH(bool, conKcal);
-        const std::optional<Rilevazione> r =
-            LeggiRilevazione(foglio(QStringLiteral("01/04/2024"), peso, obiettivo, girovita, kcal));
+        const std::optional<Rilevazione> r
+            = LeggiRilevazione(foglio(QStringLiteral("01/04/2024"), peso, obiettivo, girovita, kcal));
         QCOMPARE(r.has_value(), posto);
         if (!r)
             return;
@@ -198,7 +224,7 @@ private slots:
         QFETCH(int, distanza);
         QFETCH(double, secondaMedia);
         const QDate primo(2024, 12, 28); // across the turn of the year
-        const QList<Rilevazione> punti = {{primo, 80.0, {}, {}, {}}, {primo.addDays(distanza), 78.0, {}, {}, {}}};
+        const QList<Rilevazione> punti = { { primo, 80.0, {}, {}, {} }, { primo.addDays(distanza), 78.0, {}, {}, {} } };
         const QList<double> media = MediaMobile(punti);
         QCOMPARE(media.size(), 2);
         QCOMPARE(media[1], secondaMedia);
@@ -212,7 +238,7 @@ private slots:
         QDate d(2023, 1, 1);
         for (int i = 0; i < 500; ++i) {
             d = d.addDays(i % 5 == 0 ? 0 : (i % 7 == 3 ? 3 : 1)); // repeats and gaps
-            punti.append({d, 90.0 - i * 0.03 + (i % 3) * 0.4, {}, {}, {}});
+            punti.append({ d, 90.0 - i * 0.03 + (i % 3) * 0.4, {}, {}, {} });
         }
         const QList<double> media = MediaMobile(punti);
         QCOMPARE(media.size(), punti.size());
@@ -234,8 +260,9 @@ private slots:
     {
         QTest::addColumn<QDate>("primo");
         QTest::addColumn<int>("giorni");
-        for (int giorni : {0, 1, 5, 30, 92, 93, 120, 200, 400, 731, 1500, 4000})
-            for (const QDate& primo : {QDate(2024, 1, 1), QDate(2023, 2, 28), QDate(2024, 8, 15), QDate(2022, 12, 31)})
+        for (int giorni : { 0, 1, 5, 30, 92, 93, 120, 200, 400, 731, 1500, 4000 })
+            for (const QDate& primo :
+                { QDate(2024, 1, 1), QDate(2023, 2, 28), QDate(2024, 8, 15), QDate(2022, 12, 31) })
                 QTest::addRow("%d days from %s", giorni, qPrintable(primo.toString(Qt::ISODate))) << primo << giorni;
     }
     void asseDate()

@@ -39,7 +39,7 @@ using pesalibro::FakeMessageBoxes;
 namespace {
 
 TScheda foglio(const QString& data, const QString& peso, const QString& girovita = QStringLiteral("90"),
-               const QString& kcal = QStringLiteral("1800"), const QString& obiettivo = QStringLiteral("75,00"))
+    const QString& kcal = QStringLiteral("1800"), const QString& obiettivo = QStringLiteral("75,00"))
 {
     TScheda s = scheda(QStringLiteral("Rossi Mario"), data, peso, QString(), kcal);
     s[Girovita] = girovita;
@@ -67,14 +67,16 @@ QList<TScheda> diarioDiUnAnno()
         const int kcal = 1550 + rng.bounded(600) + (d.dayOfWeek() >= 6 ? 350 : 0);
         const bool senzaPeso = rng.bounded(80) == 0;
         schede.append(foglio(d.toString(QStringLiteral("dd/MM/yyyy")),
-                             senzaPeso ? QStringLiteral("0,00") : QString::number(peso, 'f', 2).replace('.', ','),
-                             QString::number(vita), QString::number(kcal),
-                             giorno < 240 ? QStringLiteral("80,00") : QStringLiteral("78,00")));
+            senzaPeso ? QStringLiteral("0,00") : QString::number(peso, 'f', 2).replace('.', ','), QString::number(vita),
+            QString::number(kcal), giorno < 240 ? QStringLiteral("80,00") : QStringLiteral("78,00")));
     }
     return schede;
 }
 
-QList<QPointF> punti(QAbstractSeries* s) { return static_cast<QXYSeries*>(s)->points(); }
+QList<QPointF> punti(QAbstractSeries* s)
+{
+    return static_cast<QXYSeries*>(s)->points();
+}
 
 QAbstractSeries* serieDi(QChart* chart, const QString& nome)
 {
@@ -84,7 +86,10 @@ QAbstractSeries* serieDi(QChart* chart, const QString& nome)
     return nullptr;
 }
 
-double x(const QDate& d) { return double(QDateTime(d, QTime(12, 0)).toMSecsSinceEpoch()); }
+double x(const QDate& d)
+{
+    return double(QDateTime(d, QTime(12, 0)).toMSecsSinceEpoch());
+}
 
 } // namespace
 
@@ -136,23 +141,23 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral(" Andamento del peso"));
         QCOMPARE(w->size(), QSize(980, 680));
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblNome"))->text(), QStringLiteral("Rossi Mario - dieta"));
-        for (const char* name : {"btnStampa", "btnChiudi"}) {
+        for (const char* name : { "btnStampa", "btnChiudi" }) {
             auto* b = w->findChild<QPushButton*>(QLatin1String(name));
             QVERIFY2(b, name);
             QCOMPARE(b->font().family(), QStringLiteral("Verdana"));
             QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
         }
         QStringList legenda;
-        for (QChart* chart : {w->graficoPeso(), w->graficoKcal()})
+        for (QChart* chart : { w->graficoPeso(), w->graficoKcal() })
             for (QLegendMarker* m : chart->legend()->markers())
                 legenda << m->label();
-        QCOMPARE(legenda, QStringList({"Peso rilevato", "Media mobile 7 giorni", "Peso obiettivo", "Girovita",
-                                       "Totale kcal"}));
+        QCOMPARE(legenda,
+            QStringList({ "Peso rilevato", "Media mobile 7 giorni", "Peso obiettivo", "Girovita", "Totale kcal" }));
         QStringList assi;
-        for (QChart* chart : {w->graficoPeso(), w->graficoKcal()})
+        for (QChart* chart : { w->graficoPeso(), w->graficoKcal() })
             for (QAbstractAxis* a : chart->axes(Qt::Vertical))
                 assi << a->titleText();
-        QCOMPARE(assi, QStringList({"Peso (kg)", "Girovita (cm)", "kcal del giorno"}));
+        QCOMPARE(assi, QStringList({ "Peso (kg)", "Girovita (cm)", "kcal del giorno" }));
         QCOMPARE(w->graficoPeso()->axes(Qt::Vertical).at(1)->alignment(), Qt::AlignRight);
 
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnChiudi")), Qt::LeftButton);
@@ -170,7 +175,7 @@ private slots:
             foglio(QStringLiteral("10/03/2024"), QStringLiteral("79,00"), QStringLiteral("0"), QStringLiteral("0")),
             foglio(QStringLiteral("12/03/2024"), QStringLiteral("0,00")),
             foglio(QStringLiteral("18-03-2024"), QStringLiteral("78,50"), QStringLiteral("94"), QStringLiteral("1700"),
-                   QStringLiteral("74,00")),
+                QStringLiteral("74,00")),
         };
         auto w = apri(schede);
         QVERIFY(w);
@@ -180,19 +185,19 @@ private slots:
         QChart* peso = w->graficoPeso();
         const QDate d5(2024, 3, 5), d10(2024, 3, 10), d18(2024, 3, 18);
         QCOMPARE(punti(serieDi(peso, QStringLiteral("Peso rilevato"))),
-                 QList<QPointF>({{x(d5), 81}, {x(d10), 80}, {x(d10), 79}, {x(d18), 78.5}}));
+            QList<QPointF>({ { x(d5), 81 }, { x(d10), 80 }, { x(d10), 79 }, { x(d18), 78.5 } }));
         QCOMPARE(punti(serieDi(peso, QStringLiteral("Media mobile 7 giorni"))),
-                 QList<QPointF>({{x(d5), 81}, {x(d10), 80}, {x(d18), 78.5}}));
+            QList<QPointF>({ { x(d5), 81 }, { x(d10), 80 }, { x(d18), 78.5 } }));
         // The target holds until the sheet that lowers it.
         QCOMPARE(punti(serieDi(peso, QStringLiteral("Peso obiettivo"))),
-                 QList<QPointF>({{x(d5), 75}, {x(d10), 75}, {x(d10), 75}, {x(d18), 75}, {x(d18), 74}}));
+            QList<QPointF>({ { x(d5), 75 }, { x(d10), 75 }, { x(d10), 75 }, { x(d18), 75 }, { x(d18), 74 } }));
         QCOMPARE(punti(serieDi(peso, QStringLiteral("Girovita"))),
-                 QList<QPointF>({{x(d5), 96}, {x(d10), 95}, {x(d18), 94}}));
+            QList<QPointF>({ { x(d5), 96 }, { x(d10), 95 }, { x(d18), 94 } }));
         QCOMPARE(punti(serieDi(w->graficoKcal(), QStringLiteral("Totale kcal"))),
-                 QList<QPointF>({{x(d5), 0}, {x(d5), 1500}, {x(d5), 0}, {x(d10), 0}, {x(d10), 2000}, {x(d10), 0},
-                                 {x(d18), 0}, {x(d18), 1700}, {x(d18), 0}}));
+            QList<QPointF>({ { x(d5), 0 }, { x(d5), 1500 }, { x(d5), 0 }, { x(d10), 0 }, { x(d10), 2000 },
+                { x(d10), 0 }, { x(d18), 0 }, { x(d18), 1700 }, { x(d18), 0 } }));
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblNota"))->text(),
-                 QStringLiteral("2 schede senza data o peso valido non sono nel grafico."));
+            QStringLiteral("2 schede senza data o peso valido non sono nel grafico."));
 
         // Both charts over the same dates, every point inside them, every value inside its scale.
         auto* datePeso = qobject_cast<QDateTimeAxis*>(peso->axes(Qt::Horizontal).value(0));
@@ -234,7 +239,7 @@ private slots:
         for (QAbstractSeries* s : w.graficoPeso()->series() + w.graficoKcal()->series())
             QVERIFY(punti(s).isEmpty());
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lblNota"))->text(),
-                 QStringLiteral("Tutte le schede sono nel grafico."));
+            QStringLiteral("Tutte le schede sono nel grafico."));
         // Today's week, so the empty chart still has dates.
         const QDate oggi = impostazioni::oggi();
         QVERIFY(w.asseDate().inizio < oggi && w.asseDate().fine > oggi);
@@ -260,9 +265,9 @@ private slots:
     // the print date.
     void stampa()
     {
-        auto w = apri({foglio(QStringLiteral("01/03/2024"), QStringLiteral("82,00")),
-                       foglio(QStringLiteral("08/03/2024"), QStringLiteral("81,20")),
-                       foglio(QStringLiteral(""), QStringLiteral("81,00"))});
+        auto w = apri({ foglio(QStringLiteral("01/03/2024"), QStringLiteral("82,00")),
+            foglio(QStringLiteral("08/03/2024"), QStringLiteral("81,20")),
+            foglio(QStringLiteral(""), QStringLiteral("81,00")) });
         QVERIFY(w);
         m_stampante.filePdf = m_dir->filePath(QStringLiteral("andamento.pdf"));
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnStampa")), Qt::LeftButton);
@@ -280,10 +285,11 @@ private slots:
         const report::PreparedItem* nota = page.find(QStringLiteral("txtNota"));
         const report::PreparedItem* piede = page.find(QStringLiteral("txtPagina"));
         QVERIFY(titolo && grafico && nota && piede);
-        QCOMPARE(titolo->text(), QStringList{"Rossi Mario - dieta"});
-        QCOMPARE(nota->text(), QStringList{"1 scheda senza data o peso valido non è nel grafico."});
-        QCOMPARE(piede->text(), QStringList{"Stampa eseguita in data 20" + QString(impostazioni::separatoreData()) +
-                                            "03" + QString(impostazioni::separatoreData()) + "2024"});
+        QCOMPARE(titolo->text(), QStringList { "Rossi Mario - dieta" });
+        QCOMPARE(nota->text(), QStringList { "1 scheda senza data o peso valido non è nel grafico." });
+        QCOMPARE(piede->text(),
+            QStringList { "Stampa eseguita in data 20" + QString(impostazioni::separatoreData()) + "03"
+                + QString(impostazioni::separatoreData()) + "2024" });
         // Top to bottom, within the printable area (10 mm margins).
         const double margine = 10 * report::kUnitaPerMm;
         QVERIFY(titolo->box.bottom() <= grafico->box.top());
@@ -357,7 +363,7 @@ private slots:
     // opening the trend window modally over the list.
     void pulsanteDellaLista()
     {
-        QVERIFY(scriviArchivio(percorso(), {foglio(QStringLiteral("01/03/2024"), QStringLiteral("82,00"))}));
+        QVERIFY(scriviArchivio(percorso(), { foglio(QStringLiteral("01/03/2024"), QStringLiteral("82,00")) }));
         TfrmRiepDiario lista(nullptr, &m_editor);
         lista.show();
         auto* b = lista.findChild<QPushButton*>(QStringLiteral("btnGrafico"));
@@ -394,7 +400,7 @@ private slots:
         QCOMPARE(w->dati().punti.size() + esclusi, 400);
         QCOMPARE(w->asseDate().formato, QStringLiteral("MM/yyyy"));
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblNota"))->text(),
-                 QStringLiteral("%1 schede senza data o peso valido non sono nel grafico.").arg(esclusi));
+            QStringLiteral("%1 schede senza data o peso valido non sono nel grafico.").arg(esclusi));
         const QString cartella = qEnvironmentVariable("PESALIBRO_SCREENSHOTS");
         if (!cartella.isEmpty()) {
             QDir().mkpath(cartella);

@@ -83,7 +83,7 @@ QList<double> MediaMobile(const QList<Rilevazione>& punti)
 Andamento CalcolaAndamento(QList<Rilevazione> rilevazioni, int esclusi)
 {
     std::stable_sort(rilevazioni.begin(), rilevazioni.end(),
-                     [](const Rilevazione& a, const Rilevazione& b) { return a.data < b.data; });
+        [](const Rilevazione& a, const Rilevazione& b) { return a.data < b.data; });
     Andamento a;
     a.mediaMobile = MediaMobile(rilevazioni);
     a.punti = std::move(rilevazioni);

@@ -19,8 +19,8 @@ struct Rilevazione
     QDate data;
     double peso = 0;
     std::optional<double> obiettivo; // absent when blank, unreadable or 0
-    std::optional<double> girovita;  // absent when blank, unreadable or 0
-    std::optional<double> kcal;      // the day's total; absent when blank, unreadable or 0
+    std::optional<double> girovita; // absent when blank, unreadable or 0
+    std::optional<double> kcal; // the day's total; absent when blank, unreadable or 0
 };
 
 struct Andamento

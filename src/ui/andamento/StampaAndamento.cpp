@@ -39,17 +39,17 @@ std::unique_ptr<report::Report> creaRepAndamento()
 
     Band* title = page->addBand(QStringLiteral("ReportTitle"), BandKind::ReportTitle, kAltezzaFascia);
     TextBox* txtTitolo = title->addText(QStringLiteral("txtTitolo"), QRectF(7.56, 3.78, kLarghezza, 18.90),
-                                        QStringLiteral("Andamento del peso"), verdana(9, Qt::white));
+        QStringLiteral("Andamento del peso"), verdana(9, Qt::white));
     txtTitolo->fill = kGrigioArdesia;
 
     Band* master = page->addBand(QStringLiteral("MasterData"), BandKind::MasterData, kAltezzaGrafico + 34);
     master->addPicture(QStringLiteral("imgGrafico"), QRectF(7.56, 4, kLarghezza, kAltezzaGrafico), QString());
     master->addText(QStringLiteral("txtNota"), QRectF(7.56, kAltezzaGrafico + 10, kLarghezza, 18.90), QString(),
-                    verdana(8, QColor(0xDC, 0x14, 0x3C)));
+        verdana(8, QColor(0xDC, 0x14, 0x3C)));
 
     Band* footer = page->addBand(QStringLiteral("Footer"), BandKind::DataFooter, kAltezzaFascia);
     TextBox* txtPagina = footer->addText(QStringLiteral("txtPagina"), QRectF(11.34, 7.56, 1028.03, 18.90),
-                                         QStringLiteral("Stampa eseguita in data [DATE]"), verdana(8, Qt::white));
+        QStringLiteral("Stampa eseguita in data [DATE]"), verdana(8, Qt::white));
     txtPagina->fill = kGrigioArdesia;
     txtPagina->expressions = true;
     return rep;

@@ -17,5 +17,5 @@ std::unique_ptr<report::Report> creaRepAndamento();
 
 // Fills the design with the diary's name, the charts' picture (SVG data) and the note, and
 // prepares its page.
-void preparaAndamento(report::Report& repAndamento, const QString& nomeDiario, const QByteArray& grafico,
-                      const QString& nota);
+void preparaAndamento(
+    report::Report& repAndamento, const QString& nomeDiario, const QByteArray& grafico, const QString& nota);

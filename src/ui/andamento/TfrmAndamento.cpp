@@ -53,7 +53,10 @@ constexpr int kMargineSopraKcal = 34;
 
 // Where a date stands on the time axis: its noon, so that a tick of a whole day names that day
 // whatever the hour of a change to or from summer time.
-double istante(const QDate& d) { return double(QDateTime(d, QTime(12, 0)).toMSecsSinceEpoch()); }
+double istante(const QDate& d)
+{
+    return double(QDateTime(d, QTime(12, 0)).toMSecsSinceEpoch());
+}
 
 QPushButton* pulsante(QWidget* parent, const QString& name, const QString& text, QRect geometry)
 {
@@ -113,8 +116,7 @@ QValueAxis* asseValori(QChart* chart, Qt::Alignment where, const QString& title,
     return axis;
 }
 
-template<class Series>
-Series* serie(QChart* chart, const QString& name, QAbstractAxis* x, QAbstractAxis* y)
+template <class Series> Series* serie(QChart* chart, const QString& name, QAbstractAxis* x, QAbstractAxis* y)
 {
     auto* s = new Series;
     s->setName(name);
@@ -146,7 +148,7 @@ void impostaAsseDate(QDateTimeAxis* axis, const andamento::AsseDate& asse)
     axis->setFormat(asse.formato);
     axis->setTickCount(asse.intervalli + 1);
     axis->setRange(QDateTime::fromMSecsSinceEpoch(qint64(istante(asse.inizio))),
-                   QDateTime::fromMSecsSinceEpoch(qint64(istante(asse.fine))));
+        QDateTime::fromMSecsSinceEpoch(qint64(istante(asse.fine))));
 }
 
 // The banner over the charts: a rounded steel-blue band with a soft shine and the window's name.
@@ -200,7 +202,7 @@ private:
 
 TfrmAndamento::TfrmAndamento(QWidget* owner, EditorScheda* editor)
     : ui::Dialogo(owner, QStringLiteral("frmAndamento"), QStringLiteral(" Andamento del peso"), QSize(980, 680),
-                  ui::colori::bluAcciaio, Qt::white, QSize(964, 664))
+        ui::colori::bluAcciaio, Qt::white, QSize(964, 664))
     , m_editor(editor)
     , repAndamento(creaRepAndamento())
 {
@@ -283,7 +285,7 @@ void TfrmAndamento::costruisciGrafici()
     grfKcal = new QChartView(m_kcal, pan);
     grfKcal->setObjectName(QStringLiteral("grfKcal"));
     grfKcal->setGeometry(kPostoKcal);
-    for (QChartView* v : {grfPeso, grfKcal}) {
+    for (QChartView* v : { grfPeso, grfKcal }) {
         v->setRenderHint(QPainter::Antialiasing);
         v->setFrameShape(QFrame::NoFrame);
         v->setStyleSheet(QStringLiteral("background: transparent"));
@@ -295,12 +297,12 @@ void TfrmAndamento::costruisciGrafici()
     // Fixed plot areas: the two charts share their left and right edges, so a date stands at the
     // same place in both.
     const int larghezza = kPostoPeso.width() - kMargineSinistro - kMargineDestro;
-    m_peso->setPlotArea(
-        QRectF(kMargineSinistro, kMargineSopraPeso, larghezza, kPostoPeso.height() - kMargineSopraPeso - kMargineSotto));
-    m_kcal->setPlotArea(
-        QRectF(kMargineSinistro, kMargineSopraKcal, larghezza, kPostoKcal.height() - kMargineSopraKcal - kMargineSotto));
+    m_peso->setPlotArea(QRectF(
+        kMargineSinistro, kMargineSopraPeso, larghezza, kPostoPeso.height() - kMargineSopraPeso - kMargineSotto));
+    m_kcal->setPlotArea(QRectF(
+        kMargineSinistro, kMargineSopraKcal, larghezza, kPostoKcal.height() - kMargineSopraKcal - kMargineSotto));
     // The legends stand above the plot areas, in the room left for them.
-    for (QChart* chart : {m_peso, m_kcal}) {
+    for (QChart* chart : { m_peso, m_kcal }) {
         chart->legend()->detachFromChart();
         chart->legend()->setBackgroundVisible(false);
         chart->legend()->setGeometry(QRectF(kMargineSinistro, 4, larghezza, 28));
@@ -319,8 +321,8 @@ void TfrmAndamento::carica()
             file = ApriSchede(percorso);
             const qint64 n = NumeroSchede(*file);
             for (qint64 k = 0; k < n; ++k) {
-                if (std::optional<andamento::Rilevazione> r = andamento::LeggiRilevazione(
-                        DecodificaScheda(LeggiScheda(*file, k))))
+                if (std::optional<andamento::Rilevazione> r
+                    = andamento::LeggiRilevazione(DecodificaScheda(LeggiScheda(*file, k))))
                     rilevazioni.append(*r);
                 else
                     ++esclusi;
@@ -355,8 +357,8 @@ void TfrmAndamento::riempiGrafici()
         const andamento::Rilevazione& p = punti.at(i);
         const double x = istante(p.data);
         rilevato.append(QPointF(x, p.peso));
-        pesoMin = std::min({pesoMin, p.peso, m_dati.mediaMobile.at(i)});
-        pesoMax = std::max({pesoMax, p.peso, m_dati.mediaMobile.at(i)});
+        pesoMin = std::min({ pesoMin, p.peso, m_dati.mediaMobile.at(i) });
+        pesoMax = std::max({ pesoMax, p.peso, m_dati.mediaMobile.at(i) });
         // The average is one value per date.
         if (i + 1 == punti.size() || punti.at(i + 1).data != p.data)
             media.append(QPointF(x, m_dati.mediaMobile.at(i)));
@@ -376,7 +378,7 @@ void TfrmAndamento::riempiGrafici()
         }
         if (p.kcal) {
             // A bar drawn as an upright stroke from the base line and back.
-            kcal.append({QPointF(x, 0), QPointF(x, *p.kcal), QPointF(x, 0)});
+            kcal.append({ QPointF(x, 0), QPointF(x, *p.kcal), QPointF(x, 0) });
             kcalMax = std::max(kcalMax, *p.kcal);
         }
     }
@@ -407,9 +409,9 @@ void TfrmAndamento::showEvent(QShowEvent* event)
     m_erroreLettura.clear();
     QTimer::singleShot(0, this, [this, errore] {
         pesalibro::Messaggio(this, pesalibro::TipoMessaggio::Avviso,
-                             QStringLiteral("Attenzione: il diario non si è potuto leggere per intero, il grafico "
-                                            "mostra solo le schede lette.\r\n\r\n%1")
-                                 .arg(errore));
+            QStringLiteral("Attenzione: il diario non si è potuto leggere per intero, il grafico "
+                           "mostra solo le schede lette.\r\n\r\n%1")
+                .arg(errore));
     });
 }
 
@@ -444,7 +446,10 @@ void TfrmAndamento::btnStampaClick()
     repAndamento->Print(pesalibro::stampante(), this);
 }
 
-void TfrmAndamento::btnChiudiClick() { close(); }
+void TfrmAndamento::btnChiudiClick()
+{
+    close();
+}
 
 void apriAndamento(QWidget* owner, EditorScheda* editor)
 {
