@@ -1,5 +1,6 @@
 // Start-up: software rendering, the toolkit, the program-wide settings, the window set, the login.
 #include "app/Programma.h"
+#include "app/Traduzioni.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
     // No graphics hardware acceleration: set before the toolkit starts.
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     QApplication application(argc, argv);
+    app::caricaTraduzioni(application);
     // The login window is hidden, not closed, once the start screen is up: the program ends only
     // when one of its ways out says so.
     QApplication::setQuitOnLastWindowClosed(false);
