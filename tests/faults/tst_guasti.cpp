@@ -386,6 +386,14 @@ void TestGuasti::lengthBytesAboveCapacity()
     QVERIFY(!printed.contains(QString(251, y)));
 
     QCOMPARE(p.messaggi.mostrati.size(), 2); // the two export questions, nothing else
+
+    // The body-mass-index window gets a weight that is no number: refused by the error handler.
+    QCOMPARE(p.apriDaEditor(QStringLiteral("cmdIMC"),
+                            [](QDialog* d) { ProgrammaInProva::clicca(d, QStringLiteral("btnDonna")); }),
+             QStringLiteral("TfrmImc"));
+    QCOMPARE(p.messaggi.mostrati.size(), 3);
+    QCOMPARE(p.messaggi.mostrati[2].tipo, TipoMessaggio::Semplice);
+    QVERIFY(editor->isVisible());
 }
 
 void TestGuasti::profileOfBinaryGarbage()
