@@ -5,6 +5,10 @@
 #   senza_privilegi.sh <test program> [arguments...]
 exe=$1
 shift
+if [ ! -x "$exe" ]; then
+    echo "senza_privilegi.sh: $exe is missing or not executable" >&2
+    exit 1
+fi
 export HOME=/tmp TMPDIR=/tmp
 unset XDG_RUNTIME_DIR
 
