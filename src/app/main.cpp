@@ -1,6 +1,7 @@
 // Start-up: software rendering, the toolkit, the program-wide settings, the window set, the login.
 #include "app/Programma.h"
 #include "app/Traduzioni.h"
+#include "ui/common/NomiAccessibili.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     QApplication application(argc, argv);
     app::caricaTraduzioni(application);
+    ui::installaNomiAccessibili(application);
     // The login window is hidden, not closed, once the start screen is up: the program ends only
     // when one of its ways out says so.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,5 +1,6 @@
 #include "ui/common/Widgets.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QLinearGradient>
@@ -206,7 +207,15 @@ RigaStato::RigaStato(QWidget* root, QLabel* panInfo)
 {
 }
 
-void RigaStato::impostaSuggerimento(QWidget* w, const QString& hint) { w->setProperty("hint", hint); }
+void RigaStato::impostaSuggerimento(QWidget* w, const QString& hint)
+{
+    w->setProperty("hint", hint);
+    // What the status line says of a control, a screen reader says too; a button keeps its text as
+    // its name.
+    w->setAccessibleDescription(hint);
+    if (w->accessibleName().isEmpty() && !qobject_cast<QAbstractButton*>(w))
+        w->setAccessibleName(hint);
+}
 
 void RigaStato::installa()
 {
