@@ -4,6 +4,7 @@
 #include "ui/apriarchivio/TfrmApriArchivio.h"
 #include "ui/avvio/TfrmAvvio.h"
 #include "ui/common/Aperture.h"
+#include "ui/common/Widgets.h"
 #include "ui/creaarchivio/TfrmCreaArchivio.h"
 #include "ui/diario/TfrmDiario.h"
 #include "ui/expdiario/TfrmExpDiario.h"
@@ -24,6 +25,7 @@ Programma::Programma(const QString& programFolder, std::function<void()> termina
     : m_termina(std::move(termina))
 {
     impostazioni::Applica();
+    ui::riempiSchermoMassimizzate();
     m_fin.cartella = Finestre::cartellaConSeparatore(programFolder);
 
     // The persistent windows, in the program's order; the login window comes first and stays the

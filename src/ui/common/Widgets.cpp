@@ -268,6 +268,51 @@ Dialogo::Dialogo(QWidget* owner, const QString& name, const QString& caption, QS
     setModal(true);
 }
 
+namespace {
+
+class RiempiSchermo : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The Show event comes before the window is mapped: its geometry is still only asked for.
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            riempi(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    static void riempi(QWidget* w)
+    {
+        const Qt::WindowStates stato = w->windowState();
+        if (!w->isWindow() || !(stato & Qt::WindowMaximized) || (stato & Qt::WindowFullScreen))
+            return;
+        // Once per window: later the window keeps its size between hiding and showing, and under
+        // a window manager the manager's own maximised size is not fought over.
+        if (w->property(kRiempita).toBool())
+            return;
+        w->setProperty(kRiempita, true);
+        if (QScreen* s = w->screen(); s && w->geometry() != s->availableGeometry())
+            w->setGeometry(s->availableGeometry());
+    }
+
+    static constexpr char kRiempita[] = "_pesalibro_riempita";
+};
+
+} // namespace
+
+void riempiSchermoMassimizzate()
+{
+    static QPointer<RiempiSchermo> filtro;
+    if (filtro || !qApp)
+        return;
+    filtro = new RiempiSchermo(qApp);
+    qApp->installEventFilter(filtro);
+}
+
 void centra(QWidget* w, QWidget* over)
 {
     QRect area;

@@ -144,4 +144,10 @@ private:
 // Centres a top-level window on the screen or over another window.
 void centra(QWidget* w, QWidget* over = nullptr);
 
+// From now on a window shown maximised for the first time is given the whole available area of
+// its screen before it appears, so it fills the screen also where no window manager maximises it
+// (a bare X server, a minimal desktop). Call once the application exists; calling again does
+// nothing.
+void riempiSchermoMassimizzate();
+
 } // namespace ui
