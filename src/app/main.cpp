@@ -16,7 +16,9 @@ int main(int argc, char** argv)
     // The login window is hidden, not closed, once the start screen is up: the program ends only
     // when one of its ways out says so.
     QApplication::setQuitOnLastWindowClosed(false);
+    // One icon for every window; the desktop pairs the windows with the entry pesalibro.desktop.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/pesalibro.svg")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("pesalibro"));
 
     app::Programma programma(QCoreApplication::applicationDirPath(), [] { QCoreApplication::quit(); });
     programma.avvia();
