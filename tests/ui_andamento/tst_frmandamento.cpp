@@ -13,6 +13,7 @@
 #include "ui/common/Modale.h"
 #include "ui/riepdiario/TfrmRiepDiario.h"
 
+#include <QAreaSeries>
 #include <QBuffer>
 #include <QChart>
 #include <QChartView>
@@ -75,7 +76,17 @@ QList<TScheda> diarioDiUnAnno()
 
 QList<QPointF> punti(QAbstractSeries* s)
 {
+    if (auto* area = qobject_cast<QAreaSeries*>(s))
+        return area->upperSeries()->points();
     return static_cast<QXYSeries*>(s)->points();
+}
+
+QList<QPointF> barre(QChart* kcal)
+{
+    for (QAbstractSeries* s : kcal->series())
+        if (s->name() == QLatin1String("Totale kcal"))
+            return punti(s);
+    return {};
 }
 
 QAbstractSeries* serieDi(QChart* chart, const QString& nome)
@@ -172,9 +183,11 @@ private slots:
             foglio(QStringLiteral("10/03/2024"), QStringLiteral("80,00"), QStringLiteral("95"), QStringLiteral("2000")),
             foglio(QStringLiteral("05/03/2024"), QStringLiteral("81,00"), QStringLiteral("96"), QStringLiteral("1500")),
             foglio(QStringLiteral("32/13/2024"), QStringLiteral("79,00")),
-            foglio(QStringLiteral("10/03/2024"), QStringLiteral("79,00"), QStringLiteral("0"), QStringLiteral("0")),
+            foglio(QStringLiteral("10/03/2024"), QStringLiteral("79,00"), QStringLiteral("0"), QStringLiteral("2400")),
             foglio(QStringLiteral("12/03/2024"), QStringLiteral("0,00")),
             foglio(QStringLiteral("18-03-2024"), QStringLiteral("78,50"), QStringLiteral("94"), QStringLiteral("1700"),
+                QStringLiteral("74,00")),
+            foglio(QStringLiteral("18/03/2024"), QStringLiteral("78,50"), QStringLiteral("0"), QStringLiteral("900"),
                 QStringLiteral("74,00")),
         };
         auto w = apri(schede);
@@ -185,17 +198,21 @@ private slots:
         QChart* peso = w->graficoPeso();
         const QDate d5(2024, 3, 5), d10(2024, 3, 10), d18(2024, 3, 18);
         QCOMPARE(punti(serieDi(peso, QStringLiteral("Peso rilevato"))),
-            QList<QPointF>({ { x(d5), 81 }, { x(d10), 80 }, { x(d10), 79 }, { x(d18), 78.5 } }));
+            QList<QPointF>({ { x(d5), 81 }, { x(d10), 80 }, { x(d10), 79 }, { x(d18), 78.5 }, { x(d18), 78.5 } }));
         QCOMPARE(punti(serieDi(peso, QStringLiteral("Media mobile 7 giorni"))),
             QList<QPointF>({ { x(d5), 81 }, { x(d10), 80 }, { x(d18), 78.5 } }));
         // The target holds until the sheet that lowers it.
         QCOMPARE(punti(serieDi(peso, QStringLiteral("Peso obiettivo"))),
-            QList<QPointF>({ { x(d5), 75 }, { x(d10), 75 }, { x(d10), 75 }, { x(d18), 75 }, { x(d18), 74 } }));
+            QList<QPointF>(
+                { { x(d5), 75 }, { x(d10), 75 }, { x(d10), 75 }, { x(d18), 75 }, { x(d18), 74 }, { x(d18), 74 } }));
         QCOMPARE(punti(serieDi(peso, QStringLiteral("Girovita"))),
             QList<QPointF>({ { x(d5), 96 }, { x(d10), 95 }, { x(d18), 94 } }));
-        QCOMPARE(punti(serieDi(w->graficoKcal(), QStringLiteral("Totale kcal"))),
-            QList<QPointF>({ { x(d5), 0 }, { x(d5), 1500 }, { x(d5), 0 }, { x(d10), 0 }, { x(d10), 2000 },
-                { x(d10), 0 }, { x(d18), 0 }, { x(d18), 1700 }, { x(d18), 0 } }));
+        // One bar a day, seven tenths of the day wide, as tall as the day's largest total.
+        const double h = 0.35 * 24 * 3600 * 1000;
+        QCOMPARE(barre(w->graficoKcal()),
+            QList<QPointF>({ { x(d5) - h, 0 }, { x(d5) - h, 1500 }, { x(d5) + h, 1500 }, { x(d5) + h, 0 },
+                { x(d10) - h, 0 }, { x(d10) - h, 2400 }, { x(d10) + h, 2400 }, { x(d10) + h, 0 }, { x(d18) - h, 0 },
+                { x(d18) - h, 1700 }, { x(d18) + h, 1700 }, { x(d18) + h, 0 } }));
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblNota"))->text(),
             QStringLiteral("2 schede senza data o peso valido non sono nel grafico."));
 

@@ -9,6 +9,7 @@
 #include "ui/common/EditorScheda.h"
 #include "ui/common/Modale.h"
 
+#include <QAreaSeries>
 #include <QBuffer>
 #include <QChart>
 #include <QChartView>
@@ -50,6 +51,9 @@ constexpr int kMargineDestro = 78;
 constexpr int kMargineSotto = 30;
 constexpr int kMargineSopraPeso = 40;
 constexpr int kMargineSopraKcal = 34;
+
+// Half the width of a day's kcal bar, in milliseconds: the bar covers seven tenths of its day.
+constexpr double kMezzaBarra = 0.35 * 24 * 3600 * 1000;
 
 // Where a date stands on the time axis: its noon, so that a tick of a whole day names that day
 // whatever the hour of a change to or from summer time.
@@ -276,7 +280,15 @@ void TfrmAndamento::costruisciGrafici()
     m_kcal = nuovoGrafico();
     m_dateKcal = nuovoAsseDate(m_kcal);
     m_asseKcal = asseValori(m_kcal, Qt::AlignLeft, QStringLiteral("kcal del giorno"));
-    m_serieKcal = serie<QLineSeries>(m_kcal, QStringLiteral("Totale kcal"), m_dateKcal, m_asseKcal);
+    // The bars are one area over the base line; its outline keeps a bar seen where a day is
+    // narrower than a pixel.
+    m_serieKcal = new QAreaSeries(new QLineSeries);
+    m_serieKcal->setName(QStringLiteral("Totale kcal"));
+    m_kcal->addSeries(m_serieKcal);
+    m_serieKcal->attachAxis(m_dateKcal);
+    m_serieKcal->attachAxis(m_asseKcal);
+    m_serieKcal->setBrush(kColoreKcal);
+    m_serieKcal->setPen(QPen(kColoreKcal, 1));
 
     new ui::Rettangolo(pan, QStringLiteral("shpGrafici"), kRiquadro, Qt::white, ui::colori::grano);
     grfPeso = new QChartView(m_peso, pan);
@@ -377,8 +389,15 @@ void TfrmAndamento::riempiGrafici()
             vitaMax = std::max(vitaMax, *p.girovita);
         }
         if (p.kcal) {
-            // A bar drawn as an upright stroke from the base line and back.
-            kcal.append({ QPointF(x, 0), QPointF(x, *p.kcal), QPointF(x, 0) });
+            // A bar a little narrower than its day, standing on the base line. Sheets of one date
+            // share their bar, which stands as tall as the largest of them.
+            const bool stessoGiorno = !kcal.isEmpty() && kcal.last().x() > x;
+            if (!stessoGiorno || kcal.at(kcal.size() - 2).y() < *p.kcal) {
+                if (stessoGiorno)
+                    kcal.remove(kcal.size() - 4, 4);
+                kcal.append({ QPointF(x - kMezzaBarra, 0), QPointF(x - kMezzaBarra, *p.kcal),
+                    QPointF(x + kMezzaBarra, *p.kcal), QPointF(x + kMezzaBarra, 0) });
+            }
             kcalMax = std::max(kcalMax, *p.kcal);
         }
     }
@@ -386,17 +405,12 @@ void TfrmAndamento::riempiGrafici()
     m_serieMedia->replace(media);
     m_serieObiettivo->replace(obiettivo);
     m_serieGirovita->replace(girovita);
-    m_serieKcal->replace(kcal);
+    m_serieKcal->upperSeries()->replace(kcal);
 
     impostaScala(m_assePeso, pesoMin, pesoMax, 1, 50, 100);
     impostaScala(m_asseGirovita, vitaMin, vitaMax, 2, 60, 120);
     impostaScala(m_asseKcal, 0, std::max(kcalMax, 500.0), 0, 0, 2500);
     m_asseKcal->setMin(0);
-
-    // Each day's bar a little narrower than a day, from a hairline to a stout bar.
-    const double giorni = std::max<double>(1, double(m_asse.inizio.daysTo(m_asse.fine)));
-    const double larghezza = std::clamp(m_kcal->plotArea().width() / giorni * 0.7, 1.0, 10.0);
-    m_serieKcal->setPen(QPen(kColoreKcal, larghezza, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
 }
 
 void TfrmAndamento::showEvent(QShowEvent* event)

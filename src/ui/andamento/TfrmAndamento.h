@@ -17,6 +17,7 @@ class Report;
 }
 
 QT_BEGIN_NAMESPACE
+class QAreaSeries;
 class QChart;
 class QChartView;
 class QDateTimeAxis;
@@ -78,7 +79,7 @@ private:
     QLineSeries* m_serieMedia;
     QLineSeries* m_serieObiettivo;
     QLineSeries* m_serieGirovita;
-    QLineSeries* m_serieKcal;
+    QAreaSeries* m_serieKcal;
 };
 
 // Opens the trend window over the record list, modally, and destroys it once it closes.
