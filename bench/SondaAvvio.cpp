@@ -1,0 +1,49 @@
+// Linked into a start-up program beside its own main(): when the first window has been painted,
+// writes the monotonic clock (Avvio.h) to standard output and ends the event loop. The program
+// itself is not changed; the probe hooks in when the application object is created.
+#include "Avvio.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+class Sonda : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_dipinto && event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->isWindow()) {
+            m_dipinto = true;
+            // Taken when the event loop comes back, so the whole first painting is counted.
+            QMetaObject::invokeMethod(
+                this,
+                [] {
+                    std::printf("%lld\n", avvio::adessoNs());
+                    std::fflush(stdout);
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_dipinto = false;
+};
+
+void installaSonda()
+{
+    QCoreApplication::instance()->installEventFilter(new Sonda(QCoreApplication::instance()));
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installaSonda)
