@@ -95,20 +95,26 @@ QByteArray CodificaScheda(const TScheda& scheda)
     return record;
 }
 
+std::string_view BytesCampo(const char* record, int campo)
+{
+    const CampoScheda& c = kCampi[size_t(campo)];
+    const int len = std::min(int(static_cast<unsigned char>(record[c.offset])), c.capacita);
+    const char* p = record + c.offset + 1;
+    // Trim on the bytes: codes 0..32 are the same characters in code page 1252.
+    int b = 0, e = len;
+    while (b < e && static_cast<unsigned char>(p[b]) <= 32)
+        ++b;
+    while (e > b && static_cast<unsigned char>(p[e - 1]) <= 32)
+        --e;
+    return std::string_view(p + b, size_t(e - b));
+}
+
 TScheda DecodificaScheda(const char* record)
 {
     TScheda scheda;
     for (int i = 0; i < kNumeroCampi; ++i) {
-        const CampoScheda& c = kCampi[size_t(i)];
-        const int len = std::min(int(static_cast<unsigned char>(record[c.offset])), c.capacita);
-        const char* p = record + c.offset + 1;
-        // Trim on the bytes: codes 0..32 are the same characters in code page 1252.
-        int b = 0, e = len;
-        while (b < e && static_cast<unsigned char>(p[b]) <= 32)
-            ++b;
-        while (e > b && static_cast<unsigned char>(p[e - 1]) <= 32)
-            --e;
-        scheda[i] = cp1252::decode(p + b, e - b);
+        const std::string_view bytes = BytesCampo(record, i);
+        scheda[i] = cp1252::decode(bytes.data(), int(bytes.size()));
     }
     return scheda;
 }

@@ -66,4 +66,7 @@ bool Vuoto(const QString& text);
 QByteArray CodificaScheda(const TScheda& scheda);
 // Decodes a record of kDimensioneScheda bytes; a length byte above capacity reads as the capacity.
 TScheda DecodificaScheda(const char* record);
+// The code page 1252 bytes of one field of a record, trimmed: the text DecodificaScheda gives for
+// that field, before conversion. For readers that need a few fields of many records.
+std::string_view BytesCampo(const char* record, int campo);
 inline TScheda DecodificaScheda(const QByteArray& record) { return DecodificaScheda(record.constData()); }

@@ -199,6 +199,45 @@ private slots:
         QCOMPARE(cella(0, ui::colonnaGriglia("coNote")), QStringLiteral("R&D <test>"));
     }
 
+    // The grid reads each field of the raw record as the record decoder does: trimmed of codes up
+    // to 32, in code page 1252, at most its capacity; editing one cell leaves the others whole.
+    void grigliaDaRecordGrezzi()
+    {
+        QByteArray record(kDimensioneScheda, '\0');
+        auto scrivi = [&record](int campo, const QByteArray& bytes, int lunghezza) {
+            const int o = kCampi[size_t(campo)].offset;
+            record[o] = char(lunghezza);
+            record.replace(o + 1, bytes.size(), bytes);
+        };
+        scrivi(Paziente, QByteArray("\t  Verdi \x80 \xE0 \x01"), 14);
+        scrivi(Sesso, QByteArray("FX"), 200);                     // length above the capacity of 1
+        scrivi(Note, QByteArray(" \x93citato\x94 \x81  "), 12);
+        scrivi(Colazione_G1, QByteArray(250, 'c'), 250);
+        {
+            QFile f(percorso());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(record);
+            f.write(record);
+        }
+        m_form = std::make_unique<TfrmExpDiario>(nullptr, &m_editor, cartella());
+        m_form->show();
+        const TScheda atteso = DecodificaScheda(record);
+        QCOMPARE(atteso[Paziente], QStringLiteral("Verdi € à"));
+        QCOMPARE(atteso[Sesso], QStringLiteral("F"));
+        for (int r = 0; r < 2; ++r) {
+            QCOMPARE(cella(r, 0), QString::number(r + 1));
+            for (int c = 1; c < 24; ++c)
+                QCOMPARE(cella(r, c), atteso[ui::colonneGriglia()[size_t(c)].campo]);
+        }
+
+        const int sesso = ui::colonnaGriglia("colSesso");
+        QVERIFY(griglia()->model()->setData(griglia()->model()->index(1, sesso), QStringLiteral("maschile ✓")));
+        QCOMPARE(cella(1, sesso), QStringLiteral("maschile ✓"));
+        for (int c = 0; c < 24; ++c)
+            if (c != sesso)
+                QCOMPARE(cella(1, c), cella(0, c) == QLatin1String("1") ? QStringLiteral("2") : cella(0, c));
+    }
+
     void esportaTreSchede()
     {
         apri(treSchede());

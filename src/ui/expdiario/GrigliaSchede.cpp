@@ -1,10 +1,12 @@
 #include "ui/expdiario/GrigliaSchede.h"
 
 #include "data/Archivio.h"
+#include "platform/Cp1252.h"
 #include "ui/common/Widgets.h"
 
 #include <QHeaderView>
 
+#include <algorithm>
 #include <cstring>
 
 namespace ui {
@@ -48,6 +50,59 @@ int colonnaGriglia(const char* nome)
     return -1;
 }
 
+namespace {
+
+// The characters of code page 1252, byte by byte.
+const std::array<QChar, 256>& tabella1252()
+{
+    static const std::array<QChar, 256> table = [] {
+        std::array<QChar, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[size_t(b)] = cp1252::toUnicode(static_cast<unsigned char>(b));
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+void RigaGriglia::imposta(int colonna, QStringView testo)
+{
+    QString nuovo;
+    nuovo.reserve(m_testo.size() - cella(colonna).size() + testo.size());
+    std::array<int, kColonneGriglia + 1> inizio{};
+    for (int c = 0; c < kColonneGriglia; ++c) {
+        inizio[size_t(c)] = int(nuovo.size());
+        nuovo += c == colonna ? testo : cella(c);
+    }
+    inizio[kColonneGriglia] = int(nuovo.size());
+    m_testo = std::move(nuovo);
+    m_inizio = inizio;
+}
+
+void RigaGriglia::riempi(qint64 posizione, const char* record)
+{
+    const QString numero = QString::number(posizione);
+    std::array<std::string_view, kColonneGriglia> campi{};
+    qsizetype lunghezza = numero.size();
+    for (int c = 1; c < kColonneGriglia; ++c) {
+        campi[size_t(c)] = BytesCampo(record, colonneGriglia()[size_t(c)].campo);
+        lunghezza += qsizetype(campi[size_t(c)].size());
+    }
+    m_testo = QString(lunghezza, Qt::Uninitialized);
+    QChar* out = m_testo.data();
+    std::copy(numero.cbegin(), numero.cend(), out);
+    int at = int(numero.size());
+    m_inizio[0] = 0;
+    const auto& table = tabella1252();
+    for (int c = 1; c < kColonneGriglia; ++c) {
+        m_inizio[size_t(c)] = at;
+        for (char b : campi[size_t(c)])
+            out[at++] = table[static_cast<unsigned char>(b)];
+    }
+    m_inizio[kColonneGriglia] = at;
+}
+
 int ModelloSchede::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_righe.size());
@@ -75,7 +130,7 @@ bool ModelloSchede::setData(const QModelIndex& index, const QVariant& value, int
 {
     if (role != Qt::EditRole || !index.isValid() || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    m_righe[size_t(index.row())][size_t(index.column())] = value.toString();
+    m_righe[size_t(index.row())].imposta(index.column(), value.toString());
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
 }
@@ -97,7 +152,7 @@ Qt::ItemFlags ModelloSchede::flags(const QModelIndex& index) const
     return f;
 }
 
-void ModelloSchede::impostaRighe(std::vector<Riga> righe)
+void ModelloSchede::impostaRighe(std::vector<RigaGriglia> righe)
 {
     beginResetModel();
     m_righe = std::move(righe);
@@ -137,7 +192,7 @@ GrigliaSchede::GrigliaSchede(QWidget* parent, QRect geometry)
 
 void GrigliaSchede::riempi(const QString& percorsoArchivio)
 {
-    std::vector<ModelloSchede::Riga> rows;
+    std::vector<RigaGriglia> rows;
     try {
         auto file = ApriSchede(percorsoArchivio);
         const qint64 n = NumeroSchede(*file);
@@ -146,11 +201,7 @@ void GrigliaSchede::riempi(const QString& percorsoArchivio)
         char record[kDimensioneScheda];
         for (qint64 k = 0; k < n; ++k) {
             LeggiScheda(*file, k, record);
-            const TScheda scheda = DecodificaScheda(record);
-            ModelloSchede::Riga& row = rows[size_t(k)];
-            row[0] = QString::number(k + 1);
-            for (int c = 1; c < kColonneGriglia; ++c)
-                row[size_t(c)] = scheda[colonneGriglia()[size_t(c)].campo];
+            rows[size_t(k)].riempi(k + 1, record);
         }
         ChiudiSchede(*file);
     } catch (const ArchivioError&) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QStringView>
 #include <QTableView>
 
 #include <array>
@@ -23,11 +24,31 @@ const std::array<ColonnaGriglia, kColonneGriglia>& colonneGriglia();
 // The index of a column by its name, or -1.
 int colonnaGriglia(const char* nome);
 
+// One row of the grid kept as a single text: its cells one after the other, each found by where
+// it starts. A diary of many thousand sheets then takes one allocation per row, not one per cell.
+class RigaGriglia
+{
+public:
+    QStringView cella(int colonna) const
+    {
+        const int da = m_inizio[size_t(colonna)];
+        return QStringView(m_testo).mid(da, m_inizio[size_t(colonna) + 1] - da);
+    }
+    // Replaces one cell's text.
+    void imposta(int colonna, QStringView testo);
+    // Fills the row from a record of the diary archive file: the position, then the fields of the
+    // columns, decoded and trimmed as DecodificaScheda does.
+    void riempi(qint64 posizione, const char* record);
+
+private:
+    QString m_testo;
+    std::array<int, kColonneGriglia + 1> m_inizio{};
+};
+
 class ModelloSchede : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    using Riga = std::array<QString, kColonneGriglia>;
     using QAbstractTableModel::QAbstractTableModel;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -37,11 +58,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    void impostaRighe(std::vector<Riga> righe);
-    const QString& cella(int riga, int colonna) const { return m_righe[size_t(riga)][size_t(colonna)]; }
+    void impostaRighe(std::vector<RigaGriglia> righe);
+    QString cella(int riga, int colonna) const { return vistaCella(riga, colonna).toString(); }
+    // The cell's text where the grid keeps it, valid until the grid changes.
+    QStringView vistaCella(int riga, int colonna) const { return m_righe[size_t(riga)].cella(colonna); }
 
 private:
-    std::vector<Riga> m_righe;
+    std::vector<RigaGriglia> m_righe;
 };
 
 class GrigliaSchede : public QTableView

@@ -109,7 +109,7 @@ bool TfrmExpDiario::scriviFile(const QString& path)
     bool ok = esportazione::ScriviFoglio(&file, model->rowCount(),
                                          [model](qsizetype row, esportazione::CelleRiga& celle) {
                                              for (int c = 0; c < esportazione::kColonne; ++c)
-                                                 celle[size_t(c)] = model->cella(int(row), c + 1);
+                                                 celle[size_t(c)] = model->vistaCella(int(row), c + 1);
                                          });
     ok = file.flush() && ok;
     file.close();

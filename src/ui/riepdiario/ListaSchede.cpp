@@ -20,9 +20,8 @@ constexpr int kCampiRiga[] = {Paziente, Data, Peso, Obiettivo, Differenza, TotKc
 // One field of a record, decoded and trimmed as DecodificaScheda does, without decoding the rest.
 QString campo(const char* record, int c)
 {
-    const CampoScheda& f = kCampi[size_t(c)];
-    const int length = std::min(int(static_cast<unsigned char>(record[f.offset])), f.capacita);
-    return Rifila(cp1252::decode(record + f.offset + 1, length));
+    const std::string_view bytes = BytesCampo(record, c);
+    return cp1252::decode(bytes.data(), int(bytes.size()));
 }
 
 // The part of a record the list line needs.
@@ -143,7 +142,7 @@ void leggiRighe(const QString& percorsoArchivio, QStringList& righe)
     char record[kDimensioneScheda];
     for (qint64 k = 0; k < n; ++k) {
         LeggiScheda(*file, k, record);
-        if (campo(record, Paziente).isEmpty())
+        if (BytesCampo(record, Paziente).empty())
             continue;
         righe.append(RigaElenco(schedaPerRiga(record)));
     }
