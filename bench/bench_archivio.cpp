@@ -1,38 +1,42 @@
 // Record codec and whole-diary read speed, each beside a baseline measured in the same run.
 //   build/bench/bench_archivio [sheets]     (default 100000)
+#include "Banco.h"
+
 #include "data/Archivio.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
-
-#include <cstdio>
 
 namespace {
 
-TScheda sampleSheet(int i)
+// Baseline: a plain sequential read of the same file, record-sized blocks.
+double letturaSemplice(const QString& path, qsizetype& sink)
 {
-    TScheda s;
-    s[Paziente] = QStringLiteral("Rossi Mario");
-    s[Sesso] = QStringLiteral("M");
-    s[DataNasc] = QStringLiteral("01/03/1975");
-    s[Statura] = QStringLiteral("175");
-    s[Peso] = QStringLiteral("%1,%2").arg(70 + i % 20).arg(i % 100, 2, 10, QLatin1Char('0'));
-    s[Data] = QStringLiteral("%1/%2/2025").arg(1 + i % 28, 2, 10, QLatin1Char('0')).arg(1 + i % 12, 2, 10, QLatin1Char('0'));
-    s[Obiettivo] = QStringLiteral("75,00");
-    s[Colazione_G1] = QStringLiteral("Caffè, due fette biscottate con marmellata, una spremuta d'arancia");
-    s[Pranzo_G1] = QStringLiteral("Risotto alla milanese, insalata mista, una mela");
-    s[Cena_G1] = QStringLiteral("Orata alla griglia con verdure, pane integrale");
-    s[ColKcal_G1] = QStringLiteral("350");
-    s[PraKcal_G1] = QStringLiteral("700");
-    s[CenKcal_G1] = QStringLiteral("600");
-    s[TotKcal_G1] = QStringLiteral("1650");
-    s[Note] = QStringLiteral("Nota del giorno %1").arg(i);
-    return s;
+    QElapsedTimer t;
+    t.start();
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    char buf[kDimensioneScheda];
+    while (f.read(buf, kDimensioneScheda) == kDimensioneScheda)
+        sink += buf[0];
+    return banco::secondi(t);
 }
 
-double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
+// The way every reader of the program goes through a diary: open, read each record, decode it.
+double leggiEDecodifica(const QString& path, qsizetype& sink)
+{
+    QElapsedTimer t;
+    t.start();
+    auto f = ApriSchede(path);
+    char buf[kDimensioneScheda];
+    const qint64 count = NumeroSchede(*f);
+    for (qint64 k = 0; k < count; ++k) {
+        LeggiScheda(*f, k, buf);
+        sink += DecodificaScheda(buf)[Paziente].size();
+    }
+    ChiudiSchede(*f);
+    return banco::secondi(t);
+}
 
 } // namespace
 
@@ -44,56 +48,36 @@ int main(int argc, char** argv)
     const QString path = dir.filePath(QStringLiteral("bench.dia"));
 
     // Codec speed.
-    const TScheda sheet = sampleSheet(7);
+    const TScheda sheet = banco::scheda(7);
     QElapsedTimer t;
     t.start();
     QByteArray record;
     for (int i = 0; i < n; ++i)
         record = CodificaScheda(sheet);
-    const double encode = seconds(t);
+    const double encode = banco::secondi(t);
     t.restart();
     qsizetype sink = 0;
     for (int i = 0; i < n; ++i)
         sink += DecodificaScheda(record)[Note].size();
-    const double decode = seconds(t);
+    const double decode = banco::secondi(t);
     std::printf("CodificaScheda:   %10.0f records/s\n", n / encode);
     std::printf("DecodificaScheda: %10.0f records/s\n", n / decode);
 
-    // A diary of n sheets.
-    {
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        for (int i = 0; i < n; ++i)
-            f.write(CodificaScheda(sampleSheet(i)));
+    if (!banco::scriviDiario(path, n)) {
+        std::fprintf(stderr, "cannot write the diary\n");
+        return 1;
     }
     const double mb = double(QFile(path).size()) / 1e6;
 
-    // Baseline: a plain sequential read of the same file, record-sized blocks.
-    t.restart();
-    {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        char buf[kDimensioneScheda];
-        while (f.read(buf, kDimensioneScheda) == kDimensioneScheda)
-            sink += buf[0];
+    // Both from the page cache, taking turns.
+    letturaSemplice(path, sink);
+    std::vector<double> plain, whole;
+    for (int i = 0; i < 5; ++i) {
+        plain.push_back(letturaSemplice(path, sink));
+        whole.push_back(leggiEDecodifica(path, sink));
     }
-    const double plain = seconds(t);
-
-    t.restart();
-    {
-        auto f = ApriSchede(path);
-        char buf[kDimensioneScheda];
-        const qint64 count = NumeroSchede(*f);
-        for (qint64 k = 0; k < count; ++k) {
-            LeggiScheda(*f, k, buf);
-            sink += DecodificaScheda(buf)[Paziente].size();
-        }
-        ChiudiSchede(*f);
-    }
-    const double whole = seconds(t);
-    std::printf("diary of %d sheets (%.1f MB)\n", n, mb);
-    std::printf("plain sequential read: %8.3f s\n", plain);
-    std::printf("read and decode:       %8.3f s  (%.2fx the plain read)\n", whole, whole / plain);
+    std::printf("diary of %d sheets (%.1f MB), median of 5\n", n, mb);
+    banco::riga("read and decode", banco::mediana(whole), "s", "plain sequential read", banco::mediana(plain), 4.0);
     std::printf("(checksum %lld)\n", static_cast<long long>(sink));
     return 0;
 }

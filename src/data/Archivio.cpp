@@ -42,7 +42,10 @@ qint64 NumeroSchede(FileSchede& f) { return f.file().size() / kDimensioneScheda;
 
 void LeggiScheda(FileSchede& f, qint64 k, char* buffer)
 {
-    if (k < 0 || !f.file().seek(k * kDimensioneScheda)
+    // Reading the records in order finds the file already in place: no seek, so a whole diary is
+    // read without a system call per record.
+    const qint64 at = k * kDimensioneScheda;
+    if (k < 0 || (f.file().pos() != at && !f.file().seek(at))
         || f.file().read(buffer, kDimensioneScheda) != kDimensioneScheda)
         fail(QStringLiteral("Lettura non riuscita"), f.file());
     f.posizione = k + 1;

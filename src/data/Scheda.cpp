@@ -2,6 +2,7 @@
 
 #include "platform/Cp1252.h"
 
+#include <algorithm>
 #include <cstring>
 
 const std::array<CampoScheda, kNumeroCampi> kCampi = {{
@@ -109,12 +110,26 @@ std::string_view BytesCampo(const char* record, int campo)
     return std::string_view(p + b, size_t(e - b));
 }
 
+namespace {
+
+// Code page 1252 agrees with Latin-1 everywhere but at 0x80..0x9F, so a field without those bytes
+// converts at the toolkit's Latin-1 speed.
+QString decodificaCampo(std::string_view bytes)
+{
+    const bool latin1 = !bytes.empty() && std::none_of(bytes.begin(), bytes.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) <= 0x9F;
+    });
+    if (latin1)
+        return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    return cp1252::decode(bytes.data(), int(bytes.size()));
+}
+
+} // namespace
+
 TScheda DecodificaScheda(const char* record)
 {
     TScheda scheda;
-    for (int i = 0; i < kNumeroCampi; ++i) {
-        const std::string_view bytes = BytesCampo(record, i);
-        scheda[i] = cp1252::decode(bytes.data(), int(bytes.size()));
-    }
+    for (int i = 0; i < kNumeroCampi; ++i)
+        scheda[i] = decodificaCampo(BytesCampo(record, i));
     return scheda;
 }
