@@ -271,7 +271,8 @@ void TestGuidaPdf::immaginePngNelReport()
 
 void TestGuidaPdf::figureConLoroImmagini()
 {
-    const auto guida = creaGuida(capitoli(QStringLiteral(PESALIBRO_DOCS)));
+    const QList<Capitolo> tutti = capitoli(QStringLiteral(PESALIBRO_DOCS));
+    const auto guida = creaGuida(tutti);
     guida->PrepareReport();
     int figure = 0;
     for (const report::PreparedPage& page : guida->Prepared().pages) {
@@ -287,7 +288,10 @@ void TestGuidaPdf::figureConLoroImmagini()
             QVERIFY(qAbs(item.box.width() / item.box.height() - aspetto) < 0.01);
         }
     }
-    QCOMPARE(figure, 9);
+    int attese = 0;
+    for (const Capitolo& c : tutti)
+        attese += int(c.figure.size());
+    QCOMPARE(figure, attese);
 }
 
 void TestGuidaPdf::scriveIlPdf()
@@ -303,7 +307,7 @@ void TestGuidaPdf::scriveIlPdf()
     QVERIFY(bytes.startsWith("%PDF-"));
     QVERIFY(bytes.trimmed().endsWith("%%EOF"));
     // The screenshots are in it: a document of text alone would be far smaller.
-    QVERIFY(bytes.count("/Subtype /Image") >= 9);
+    QVERIFY(bytes.count("/Subtype /Image") >= 10);
 }
 
 void TestGuidaPdf::senzaImmaginiNessunPdf()
