@@ -62,28 +62,34 @@ int main(int argc, char** argv)
 
     const QDir here(QCoreApplication::applicationDirPath());
     const QString vuoto = here.filePath(QStringLiteral("avvio_vuoto"));
+    const QString testo = here.filePath(QStringLiteral("avvio_testo"));
     const QString programma = here.filePath(QStringLiteral("avvio_pesalibro"));
 
-    // One run each first, so that both find their libraries in the page cache.
+    // One run each first, so that all find their libraries in the page cache.
     Tempi scarto;
-    if (!esegui(vuoto, {}, scarto) || !esegui(programma, {}, scarto)) {
-        std::fprintf(stderr, "cannot run %s or %s\n", qPrintable(vuoto), qPrintable(programma));
-        return 1;
+    for (const QString& p : { vuoto, testo, programma }) {
+        if (!esegui(p, {}, scarto)) {
+            std::fprintf(stderr, "cannot run %s\n", qPrintable(p));
+            return 1;
+        }
     }
-    Tempi base, prog;
+    Tempi base, conTesto, prog;
     for (int i = 0; i < runs; ++i) {
-        if (!esegui(vuoto, {}, base) || !esegui(programma, {}, prog)) {
+        if (!esegui(vuoto, {}, base) || !esegui(programma, {}, prog) || !esegui(testo, {}, conTesto)) {
             std::fprintf(stderr, "a run failed\n");
             return 1;
         }
     }
     const double p = mediana(prog.esposto);
     const double b = mediana(base.esposto);
+    const double t = mediana(conTesto.esposto);
     std::printf("start-up to the first window on screen, platform %s (median of %d runs, taking turns)\n",
         qPrintable(platform), runs);
     std::printf("%-34s %10.1f ms  | %-30s %10.1f ms  | ratio %7.2fx  (target <= 1.5x: %s)\n", "login window shown", p,
         "bare program, empty window", b, p / b, p / b <= 1.5 ? "holds" : "MISSED");
     std::printf("%-34s %10.1f ms  | %-30s %10.1f ms\n", "  process start to exit", mediana(prog.uscita), "",
         mediana(base.uscita));
+    std::printf("%-34s %10.1f ms  | %-30s %10.1f ms  | ratio %7.2fx  (the floor for any window with text)\n",
+        "bare program, one label", t, "bare program, empty window", b, t / b);
     return 0;
 }
