@@ -90,6 +90,7 @@ private slots:
     void archiveReplacedByAFolder_data();
     void archiveReplacedByAFolder();
     void lengthBytesAboveCapacity();
+    void damagedRecordRecalledAndSaved();
     void profileOfBinaryGarbage();
     void diskWithNoRoomLeft();
 
@@ -394,6 +395,37 @@ void TestGuasti::lengthBytesAboveCapacity()
     QCOMPARE(p.messaggi.mostrati.size(), 3);
     QCOMPARE(p.messaggi.mostrati[2].tipo, TipoMessaggio::Semplice);
     QVERIFY(editor->isVisible());
+}
+
+void TestGuasti::damagedRecordRecalledAndSaved()
+{
+    // Recalled from the record list and saved, a damaged record is written back whole.
+    const QString file = p.percorso(QStringLiteral("Rossi.dia"));
+    const QByteArray second = CodificaScheda(schedaDiProva(2));
+    QVERIFY(scriviFile(file, QByteArray(kDimensioneScheda, '\xFF') + second));
+    p.avvia();
+    p.finoAllEditor(QStringLiteral("Rossi.dia"));
+    QWidget* editor = p.fin().frmDiario;
+
+    p.apriDaEditor(QStringLiteral("cmdTrova"), [](QDialog* d) {
+        auto* w = static_cast<TfrmRiepDiario*>(d);
+        w->lista()->selezionaRiga(0);
+        w->lstRecordsDblClick();
+    });
+    QCOMPARE(p.posizione(), QStringLiteral("1"));
+    QCOMPARE(p.editor()->testoCampo(Note), QString(250, QChar(0xFF)));
+
+    p.clicca(editor, QStringLiteral("cmdSalva"));
+    QCOMPARE(p.messaggi.mostrati.size(), 1);
+    QCOMPARE(p.messaggi.mostrati[0].tipo, TipoMessaggio::Informazione);
+    QCOMPARE(p.messaggi.mostrati[0].testo,
+             QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
+    const QByteArray after = contenuto(file);
+    QCOMPARE(after.size(), 2 * kDimensioneScheda);
+    QCOMPARE(after.mid(kDimensioneScheda), second);
+    for (const CampoScheda& c : kCampi)
+        QVERIFY2(quint8(after.at(c.offset)) <= c.capacita, c.nome.data());
+    QCOMPARE(DecodificaScheda(after.constData()), p.editor()->schedaSulloSchermo());
 }
 
 void TestGuasti::profileOfBinaryGarbage()
