@@ -116,6 +116,17 @@ int main(int argc, char** argv)
     banco::limite("search, new text", banco::mediana(nuove), "ms", 50);
     banco::limite("search, same text again", banco::mediana(ripetute), "ms", 50);
 
+    // Recall of a row into the editor (a double click): every record's line is compared.
+    std::vector<double> richiami;
+    bool trovata = true;
+    for (int i = 0; i < 5; ++i) {
+        t.restart();
+        trovata = ui::richiamaScheda(editor, righe.at(righe.size() / 2)) && trovata;
+        richiami.push_back(banco::secondi(t));
+    }
+    std::printf("%-34s %10.3f s   (position %s%s; every record compared, median of 5)\n", "recall of a row",
+        banco::mediana(richiami), qPrintable(editor.posizione), trovata ? "" : ", NOT FOUND");
+
     form.reset();
     pesalibro::impostaMessaggi(nullptr);
     return 0;

@@ -169,6 +169,10 @@ private slots:
         QTest::newRow("spazi non rifilati") << 2 << QStringList{"abbondanti "} << QList<int>{2};
         QTest::newRow("parola dei testi fissi in ogni riga") << 2 << QStringList{"PESO", "Peso", "peso"}
                                                             << QList<int>{0, 1, 2};
+        QTest::newRow("inizia con un segno") << -1 << QStringList{"; nota"} << QList<int>{3};
+        QTest::newRow("in fondo alla riga") << 2 << QStringList{"ANTI"} << QList<int>{0};
+        QTest::newRow("prima lettera maiuscola e minuscola alternate") << -1 << QStringList{"ra pranzo"}
+                                                                       << QList<int>{4};
     }
     void ricerca()
     {

@@ -27,25 +27,43 @@ QPushButton* pulsante(QWidget* parent, const QString& name, const QString& text,
 }
 
 // Whether the lowered needle occurs in the row once the row's A-Z are lowered too; the row is
-// lowered on the fly so that a search over many rows allocates nothing.
-bool contieneMinuscolo(const QString& row, const QString& needle)
+// lowered on the fly so that a search over many rows allocates nothing. The places where the
+// needle's first character stands, in either case, are found with the toolkit's vectorised
+// character search; only there is the rest compared.
+bool contieneMinuscolo(QStringView row, QStringView needle)
 {
     const qsizetype n = needle.size();
     if (n == 0 || n > row.size())
         return false;
-    const QChar* r = row.constData();
-    const QChar* s = needle.constData();
     auto lower = [](QChar c) {
         return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ? QChar(c.unicode() + 32) : c;
     };
-    for (qsizetype i = 0; i + n <= row.size(); ++i) {
-        qsizetype j = 0;
-        while (j < n && lower(r[i + j]) == s[j])
+    const QChar first = needle[0];
+    const QChar upper =
+        (first >= QLatin1Char('a') && first <= QLatin1Char('z')) ? QChar(first.unicode() - 32) : first;
+    const qsizetype last = row.size() - n; // the last place the needle can start
+    qsizetype nextFirst = row.indexOf(first);
+    qsizetype nextUpper = upper == first ? -1 : row.indexOf(upper);
+    for (;;) {
+        qsizetype at;
+        if (nextFirst < 0 && nextUpper < 0)
+            return false;
+        if (nextUpper < 0 || (nextFirst >= 0 && nextFirst < nextUpper))
+            at = nextFirst;
+        else
+            at = nextUpper;
+        if (at > last)
+            return false;
+        qsizetype j = 1;
+        while (j < n && lower(row[at + j]) == needle[j])
             ++j;
         if (j == n)
             return true;
+        if (at == nextFirst)
+            nextFirst = row.indexOf(first, at + 1);
+        else
+            nextUpper = row.indexOf(upper, at + 1);
     }
-    return false;
 }
 
 } // namespace
