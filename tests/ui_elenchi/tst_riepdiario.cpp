@@ -263,6 +263,32 @@ private slots:
         }
     }
 
+    // The sheet recalled is the one whose whole line matches, whatever its date looks like: the
+    // same date on other sheets, a date with spaces, accents or the euro sign, no date at all.
+    void richiamoConDateParticolari_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::newRow("data normale") << QStringLiteral("01/03/2024");
+        QTest::newRow("senza data") << QString();
+        QTest::newRow("spazi interni") << QStringLiteral("1 mar 2024");
+        QTest::newRow("accenti e euro") << QStringLiteral("1° € àè");
+        QTest::newRow("dieci caratteri pieni") << QStringLiteral("ABCDEFGHIJ");
+    }
+    void richiamoConDateParticolari()
+    {
+        QFETCH(QString, data);
+        TScheda voluta = scheda("Rossi", data, "82,00", "voluta");
+        voluta[Colazione_G1] = QStringLiteral("questa");
+        TScheda stessaData = scheda("Rossi", data, "81,00", "altra");
+        TScheda altraData = scheda("Rossi", "09/09/2024", "82,00", "voluta");
+        apri({stessaData, voluta, altraData, stessaData});
+        QCOMPARE(lista()->numeroRighe(), 4);
+        doppioClicSu(1);
+        QCOMPARE(m_editor.campi[Colazione_G1], QStringLiteral("questa"));
+        QCOMPARE(m_editor.campi[Data], Rifila(data));
+        QCOMPARE(m_editor.posizione, QStringLiteral("2"));
+    }
+
     void richiamoCampiRifilati()
     {
         // A file written elsewhere may hold spaces around a value; the editor gets it trimmed.

@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
+#include <optional>
+
 namespace ui {
 namespace {
 
@@ -149,15 +151,38 @@ void leggiRighe(const QString& percorsoArchivio, QStringList& righe)
     ChiudiSchede(*file);
 }
 
+namespace {
+
+// Every list line starts with "Data: " and the date padded with spaces to ten columns, and no
+// trimming reaches back that far: a record can give the wanted line only if its date bytes are
+// the ones of those columns. Empty when the line is too short to tell, and then every record is
+// compared in full.
+std::optional<QByteArray> dataDellaRiga(const QString& wanted)
+{
+    constexpr qsizetype kInizio = 6;
+    constexpr qsizetype kColonne = 10;
+    if (wanted.size() < kInizio + kColonne || !wanted.startsWith(QLatin1String("Data: ")))
+        return std::nullopt;
+    QStringView data = QStringView(wanted).mid(kInizio, kColonne);
+    while (!data.isEmpty() && data.back() == QLatin1Char(' '))
+        data.chop(1);
+    return cp1252::encode(data.toString());
+}
+
+} // namespace
+
 bool richiamaScheda(EditorScheda& editor, const QString& riga)
 {
     const QString wanted = Rifila(riga);
+    const std::optional<QByteArray> data = dataDellaRiga(wanted);
     auto file = ApriSchede(Rifila(editor.fileArchivio()));
     const qint64 n = NumeroSchede(*file);
     bool found = false;
     char record[kDimensioneScheda];
     for (qint64 k = 0; k < n; ++k) {
         LeggiScheda(*file, k, record);
+        if (data && BytesCampo(record, Data) != std::string_view(data->constData(), size_t(data->size())))
+            continue;
         if (Rifila(RigaElenco(schedaPerRiga(record))) != wanted)
             continue;
         const TScheda scheda = DecodificaScheda(record);
