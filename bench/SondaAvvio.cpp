@@ -1,5 +1,6 @@
 // Linked into a start-up program beside its own main(): when the first window has been painted,
-// writes the monotonic clock (Avvio.h) to standard output and ends the event loop. The program
+// writes the monotonic clock and the processor time used so far (Avvio.h) to standard output and
+// ends the event loop. The program
 // itself is not changed; the probe hooks in when the application object is created.
 #include "Avvio.h"
 
@@ -26,7 +27,7 @@ protected:
             QMetaObject::invokeMethod(
                 this,
                 [] {
-                    std::printf("%lld\n", avvio::adessoNs());
+                    std::printf("%lld %lld\n", avvio::adessoNs(), avvio::processoreNs());
                     std::fflush(stdout);
                     QCoreApplication::quit();
                 },
