@@ -13,7 +13,11 @@ if [ ! -f "$dir/CMakeCache.txt" ]; then
 else
     cmake -S . -B "$dir" -DPESALIBRO_BUILD_BENCH=ON > /dev/null
 fi
-cmake --build "$dir" -j 2 --target bench_archivio bench_elenco bench_diario bench_esporta bench_stampa bench_avvio
+if ! out="$(cmake --build "$dir" -j 2 --target bench_archivio bench_elenco bench_diario bench_esporta bench_stampa \
+    bench_avvio 2>&1)"; then
+    echo "$out"
+    exit 1
+fi
 
 runtime="$(mktemp -d)"
 trap 'rm -rf "$runtime"' EXIT
@@ -21,6 +25,8 @@ export XDG_RUNTIME_DIR="$runtime"
 export QT_QPA_PLATFORM=offscreen
 export QT_LOGGING_RULES="qt.qpa.*=false"
 b="$dir/bench"
+# The offscreen platform says it cannot pass size hints on: nothing to do with the figures.
+run() { "$@" 2>&1 | grep -v 'propagateSizeHints'; }
 
 echo "== machine"
 echo "date:      $(date -u '+%Y-%m-%d %H:%M UTC')"
@@ -34,25 +40,25 @@ echo "load:      $(cut -d' ' -f1-3 /proc/loadavg)"
 
 echo
 echo "== 1. read and decode the whole diary"
-"$b/bench_archivio" "$sheets"
+run "$b/bench_archivio" "$sheets"
 echo
 echo "== 2. record list: fill and search"
-"$b/bench_elenco" "$sheets"
+run "$b/bench_elenco" "$sheets"
 echo
 echo "== 3. editor operations"
-"$b/bench_diario" "$sheets"
+run "$b/bench_diario" "$sheets"
 echo
 echo "== 4. export"
-"$b/bench_esporta" "$sheets"
+run "$b/bench_esporta" "$sheets"
 echo
 echo "== 5. printed list to PDF"
-"$b/bench_stampa" "$sheets"
+run "$b/bench_stampa" "$sheets"
 echo
 echo "== 6. start-up"
-"$b/bench_avvio"
+run "$b/bench_avvio"
 if command -v xvfb-run > /dev/null; then
     unset QT_QPA_PLATFORM
-    xvfb-run -a "$b/bench_avvio"
+    run xvfb-run -a "$b/bench_avvio"
 fi
 echo
 echo "load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
