@@ -1,7 +1,5 @@
 #include "data/Archivio.h"
 
-#include <QFileInfo>
-
 #include <cerrno>
 
 #include <sys/file.h>
@@ -28,12 +26,15 @@ std::unique_ptr<FileSchede> ApriSchede(const QString& path)
     if (path.size() > kLunghezzaMassimaPercorso)
         throw ArchivioError(QStringLiteral("Percorso troppo lungo: %1").arg(path));
     auto f = std::make_unique<FileSchede>(path);
-    // Reading needs write access too: the file is never opened for reading alone.
-    if (!f->file().open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
-        // Only a missing file is created; an existing one that cannot be opened is a failure.
-        if (QFileInfo::exists(path) || !f->file().open(QIODevice::ReadWrite | QIODevice::NewOnly))
-            fail(QStringLiteral("Impossibile aprire l'archivio"), f->file());
-    }
+    // Reading needs write access too: the file is never opened for reading alone. Only a missing
+    // file is created, never emptied; when another program creates it at the same moment, the
+    // creation fails and its file is opened instead. An existing file that cannot be opened is a
+    // failure.
+    QFile& file = f->file();
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)
+        && !file.open(QIODevice::ReadWrite | QIODevice::NewOnly)
+        && !file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        fail(QStringLiteral("Impossibile aprire l'archivio"), file);
     f->posizione = 0;
     return f;
 }
