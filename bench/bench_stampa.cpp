@@ -1,6 +1,7 @@
 // The printed list of a large diary, written as PDF: through the record list's Stampa with the
-// PDF-writing printer double, and through the real printer path with PDF output. Time, pages and
-// peak memory, each beside the same job for a diary of ten sheets (one page).
+// PDF-writing printer double, through the real printer path with PDF output, and, where no
+// printer is installed, through the whole real path with its print and progress dialogs. Time,
+// pages and peak memory, each beside the same job for a diary of ten sheets (one page).
 //   build/bench/bench_stampa [sheets]     (default 100000)
 #include "Banco.h"
 
@@ -11,11 +12,14 @@
 #include "ui/riepdiario/TfrmRiepDiario.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -77,6 +81,42 @@ Misura stampaSuPdf(const QStringList& righe, const QString& pdf)
     return m;
 }
 
+// The whole real path: the print dialog (accepted as it opens) and, with no printer installed,
+// the PDF file it proposes in the home folder, long jobs with their progress dialog.
+Misura stampaVera(const QStringList& righe, const QString& home)
+{
+    auto rep = report::creaRepRiepilogo();
+    const QByteArray vecchiaHome = qgetenv("HOME");
+    qputenv("HOME", home.toLocal8Bit());
+    QDir(home).removeRecursively();
+    QDir().mkpath(home);
+    auto* accetta = new QTimer(qApp);
+    QObject::connect(accetta, &QTimer::timeout, accetta, [accetta] {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            accetta->stop();
+            accetta->deleteLater();
+            dialog->accept();
+        }
+    });
+    accetta->start(0);
+
+    Misura m;
+    banco::PiccoMemoria memoria;
+    QElapsedTimer t;
+    t.start();
+    report::preparaRiepilogo(*rep, QStringLiteral("Rossi Mario"), righe);
+    pesalibro::QtStampante stampante;
+    if (!stampante.stampa(nullptr, rep->Prepared()))
+        qFatal("the real print path failed");
+    m.secondi = banco::secondi(t);
+    m.piccoMb = memoria.piccoMb();
+    m.pagine = rep->Prepared().pages.size();
+    const QString pdf = QDir(home).filePath(QStringLiteral("Riepilogo dati.pdf"));
+    m.pdfMb = double(QFileInfo(pdf).size()) / 1e6;
+    qputenv("HOME", vecchiaHome);
+    return m;
+}
+
 void stampaRiga(const char* nome, const Misura& grande, const Misura& piccola)
 {
     std::printf("%-34s %10.3f s   %6lld pages  %8.3f s/1000 pages | 1 page: %7.3f s  | per page ratio %5.2fx\n", nome,
@@ -120,6 +160,12 @@ int main(int argc, char** argv)
     const Misura piccolaVera = stampaSuPdf(righePiccole, dir.filePath(QStringLiteral("piccola2.pdf")));
     const Misura grandeVera = stampaSuPdf(righeGrandi, dir.filePath(QStringLiteral("grande2.pdf")));
     stampaRiga("printer path, PDF output file", grandeVera, piccolaVera);
+
+    if (pesalibro::nessunaStampanteInstallata()) {
+        const Misura piccolaDialogo = stampaVera(righePiccole, dir.filePath(QStringLiteral("home1")));
+        const Misura grandeDialogo = stampaVera(righeGrandi, dir.filePath(QStringLiteral("home2")));
+        stampaRiga("print dialog, progress, PDF file", grandeDialogo, piccolaDialogo);
+    }
 
     if (messaggi.mostrati.size() != 0)
         std::printf("unexpected message: %s\n", qPrintable(messaggi.mostrati.first().testo));
