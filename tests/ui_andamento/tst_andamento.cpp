@@ -2,6 +2,7 @@
 // the sheets left out, and the layout of the shared date axis.
 #include "ui/andamento/Andamento.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace andamento;
@@ -252,6 +253,46 @@ private slots:
                 }
             QVERIFY2(std::abs(media[i] - somma / n) < 1e-9, qPrintable(QString::number(i)));
         }
+    }
+
+    // A long series thinned for a narrow chart keeps, slice by slice, the extremes and both ends.
+    void sfoltisci()
+    {
+        QList<QPointF> punti;
+        QRandomGenerator rng(7);
+        for (int i = 0; i < 20000; ++i)
+            punti.append(QPointF(i * 0.5 + (i % 3) * 0.1, rng.bounded(1000) / 10.0));
+        const double x0 = -1, x1 = 10001;
+        const int colonne = 400;
+        const QList<QPointF> pochi = Sfoltisci(punti, x0, x1, colonne);
+        QVERIFY(pochi.size() <= colonne * 4);
+        QVERIFY(pochi.size() >= colonne);
+        QCOMPARE(pochi.first(), punti.first());
+        QCOMPARE(pochi.last(), punti.last());
+        for (qsizetype i = 1; i < pochi.size(); ++i)
+            QVERIFY(pochi[i - 1].x() < pochi[i].x());
+        // Each slice keeps its own lowest and highest value.
+        auto colonna = [&](double x) { return std::clamp(int((x - x0) / (x1 - x0) * colonne), 0, colonne - 1); };
+        QList<double> bassi(colonne, qInf()), alti(colonne, -qInf()), bassiTenuti = bassi, altiTenuti = alti;
+        for (const QPointF& p : punti) {
+            bassi[colonna(p.x())] = std::min(bassi[colonna(p.x())], p.y());
+            alti[colonna(p.x())] = std::max(alti[colonna(p.x())], p.y());
+        }
+        for (const QPointF& p : pochi) {
+            QVERIFY(punti.contains(p));
+            bassiTenuti[colonna(p.x())] = std::min(bassiTenuti[colonna(p.x())], p.y());
+            altiTenuti[colonna(p.x())] = std::max(altiTenuti[colonna(p.x())], p.y());
+        }
+        QCOMPARE(bassiTenuti, bassi);
+        QCOMPARE(altiTenuti, alti);
+
+        // A short series comes back whole; many sheets on one date keep the first and the last.
+        const QList<QPointF> corti = punti.mid(0, 1600);
+        QCOMPARE(Sfoltisci(corti, x0, x1, colonne), corti);
+        QCOMPARE(Sfoltisci({}, x0, x1, colonne), QList<QPointF>());
+        QList<QPointF> stessoX(5000, QPointF(3, 4));
+        stessoX[2500].ry() = 9;
+        QCOMPARE(Sfoltisci(stessoX, x0, x1, colonne), QList<QPointF>({ { 3, 4 }, { 3, 9 }, { 3, 4 } }));
     }
 
     // Every tick of the date axis names a date the reader can trust: whole days on short spans;

@@ -407,6 +407,26 @@ private slots:
         QVERIFY(lista.isVisible());
     }
 
+    // Decades of sheets: the charts draw at most a few points a pixel, keeping the extremes.
+    void diarioLunghissimo()
+    {
+        QList<TScheda> schede;
+        const QDate inizio(1990, 1, 1);
+        for (int i = 0; i < 12000; ++i)
+            schede << foglio(inizio.addDays(i).toString(QStringLiteral("dd/MM/yyyy")),
+                i == 7000 ? QStringLiteral("99,90") : QString::number(80 + (i % 37) / 10.0, 'f', 2).replace('.', ','));
+        auto w = apri(schede);
+        QVERIFY(w);
+        QCOMPARE(w->dati().punti.size(), 12000);
+        const QList<QPointF> disegnati = punti(serieDi(w->graficoPeso(), QStringLiteral("Peso rilevato")));
+        QVERIFY(disegnati.size() < 12000);
+        QVERIFY(disegnati.size() <= int(w->graficoPeso()->plotArea().width()) * 2 * 4);
+        QVERIFY(disegnati.contains(QPointF(x(inizio.addDays(7000)), 99.9)));
+        QCOMPARE(disegnati.first(), QPointF(x(inizio), 80));
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblNota"))->text(),
+            QStringLiteral("Tutte le schede sono nel grafico."));
+    }
+
     void unAnnoDiDiario()
     {
         const QList<TScheda> schede = diarioDiUnAnno();

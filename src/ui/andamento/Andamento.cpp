@@ -104,6 +104,33 @@ Andamento CalcolaAndamento(const QList<TScheda>& schede)
     return CalcolaAndamento(std::move(rilevazioni), esclusi);
 }
 
+QList<QPointF> Sfoltisci(const QList<QPointF>& punti, double x0, double x1, int colonne)
+{
+    if (colonne < 1 || punti.size() <= qsizetype(colonne) * 4 || !(x1 > x0))
+        return punti;
+    QList<QPointF> out;
+    out.reserve(qsizetype(colonne) * 4);
+    auto colonna = [&](double x) { return std::clamp(int((x - x0) / (x1 - x0) * colonne), 0, colonne - 1); };
+    qsizetype i = 0;
+    while (i < punti.size()) {
+        const int c = colonna(punti.at(i).x());
+        qsizetype primo = i, basso = i, alto = i, ultimo = i;
+        for (++i; i < punti.size() && colonna(punti.at(i).x()) == c; ++i) {
+            if (punti.at(i).y() < punti.at(basso).y())
+                basso = i;
+            if (punti.at(i).y() > punti.at(alto).y())
+                alto = i;
+            ultimo = i;
+        }
+        qsizetype scelti[] = { primo, basso, alto, ultimo };
+        std::sort(std::begin(scelti), std::end(scelti));
+        for (int k = 0; k < 4; ++k)
+            if (k == 0 || scelti[k] != scelti[k - 1])
+                out.append(punti.at(scelti[k]));
+    }
+    return out;
+}
+
 QString NotaEsclusi(int esclusi)
 {
     if (esclusi <= 0)

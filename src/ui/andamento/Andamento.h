@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPointF>
 #include <QString>
 
 #include <optional>
@@ -52,6 +53,12 @@ QList<double> MediaMobile(const QList<Rilevazione>& punti);
 Andamento CalcolaAndamento(QList<Rilevazione> rilevazioni, int esclusi);
 // The same from the sheets of a diary in file order.
 Andamento CalcolaAndamento(const QList<TScheda>& schede);
+
+// Fewer points that draw the same at a given width: of points in x order, keeps for each of the
+// given number of equal slices of [x0, x1] its first, lowest, highest and last point, in x order.
+// Up to four points a slice come back as they are. A chart a few hundred pixels wide thus draws a
+// diary of any length at the cost of a short one, and looks the same.
+QList<QPointF> Sfoltisci(const QList<QPointF>& punti, double x0, double x1, int colonne);
 
 // The line under the charts that says how many sheets are not in them.
 QString NotaEsclusi(int esclusi);

@@ -401,11 +401,15 @@ void TfrmAndamento::riempiGrafici()
             kcalMax = std::max(kcalMax, *p.kcal);
         }
     }
-    m_serieRilevato->replace(rilevato);
-    m_serieMedia->replace(media);
-    m_serieObiettivo->replace(obiettivo);
-    m_serieGirovita->replace(girovita);
-    m_serieKcal->upperSeries()->replace(kcal);
+    // Two points a pixel at most: a long diary draws as fast as a short one.
+    const double x0 = istante(m_asse.inizio);
+    const double x1 = istante(m_asse.fine);
+    const int colonne = int(m_peso->plotArea().width()) * 2;
+    m_serieRilevato->replace(andamento::Sfoltisci(rilevato, x0, x1, colonne));
+    m_serieMedia->replace(andamento::Sfoltisci(media, x0, x1, colonne));
+    m_serieObiettivo->replace(andamento::Sfoltisci(obiettivo, x0, x1, colonne));
+    m_serieGirovita->replace(andamento::Sfoltisci(girovita, x0, x1, colonne));
+    m_serieKcal->upperSeries()->replace(andamento::Sfoltisci(kcal, x0, x1, colonne));
 
     impostaScala(m_assePeso, pesoMin, pesoMax, 1, 50, 100);
     impostaScala(m_asseGirovita, vitaMin, vitaMax, 2, 60, 120);
