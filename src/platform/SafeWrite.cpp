@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <unistd.h>
+
 namespace pesalibro {
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes)
@@ -13,11 +15,14 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(bytes) != bytes.size()) {
+    // The toolkit's commit overlooks a buffered write that fails only when it is flushed (a full
+    // disk) and a failed sync: it would put a cut-short file in place of the old one. Both are
+    // checked here, before the rename.
+    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
         file.cancelWriting();
         return false;
     }
-    return file.commit(); // flushes, syncs and renames
+    return file.commit(); // renames the new file over the old one
 }
 
 } // namespace pesalibro

@@ -17,6 +17,10 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 using pesalibro::Risposta;
 using pesalibro::TipoMessaggio;
 
@@ -463,27 +467,46 @@ void TestGuasti::profileOfBinaryGarbage()
 
 void TestGuasti::diskWithNoRoomLeft()
 {
-    // Every write to /dev/full fails for want of room: neither the sheet nor the export may be
-    // reported as done.
-    const QString full = QStringLiteral("/dev/full");
-    if (!QFileInfo::exists(full))
-        QSKIP("no /dev/full on this system");
-    QVERIFY(QFile::link(full, p.percorso(QStringLiteral("Rossi.dia"))));
-    QVERIFY(QFile::link(full, p.percorso(QStringLiteral("Diario_Pesalibro.xls"))));
+    // The disk fills up: a file size limit on this process makes every write past it fail, as a
+    // full disk does (the signal that would end the process is ignored, so the write reports it).
+    const QString file = p.percorso(QStringLiteral("Rossi.dia"));
+    const QString ini = p.percorso(QStringLiteral("Rossi.ini"));
+    const QByteArray three = archivioDiProva(3);
+    QVERIFY(scriviFile(file, three));
+    ScriviProfilo(ini, Profilo{QStringLiteral("Rossi Maria"), QStringLiteral("F"), QStringLiteral("02/05/1968"),
+                               QStringLiteral("165"), QStringLiteral("333-0"), QStringLiteral("65,00")});
+    const QByteArray profile = contenuto(ini);
+    QVERIFY(scriviFile(p.percorso(QStringLiteral("Diario_Pesalibro.xls")), "<html>esportazione precedente</html>"));
     p.avvia();
     p.finoAllEditor(QStringLiteral("Rossi.dia"));
     QWidget* editor = p.fin().frmDiario;
-    p.riscrivi(editor, QStringLiteral("txtPaziente"), QStringLiteral("Rossi Maria"));
-    const TScheda typed = p.editor()->schedaSulloSchermo();
+    p.riscrivi(editor, QStringLiteral("txtPeso"), QStringLiteral("70,5"));
 
+    rlimit original{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &original), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const auto limita = [&](rlim_t bytes) {
+        rlimit l = original;
+        l.rlim_cur = bytes;
+        return setrlimit(RLIMIT_FSIZE, &l) == 0;
+    };
+    const auto restore = qScopeGuard([&] {
+        setrlimit(RLIMIT_FSIZE, &original);
+        std::signal(SIGXFSZ, oldHandler);
+    });
+
+    // Room for the first 100 bytes of the new record only: a torn record, and no confirmation.
+    QVERIFY(limita(rlim_t(three.size() + 100)));
     p.clicca(editor, QStringLiteral("cmdSalva"));
     QCOMPARE(p.messaggi.mostrati.size(), 1);
     QCOMPARE(p.messaggi.mostrati[0].tipo, TipoMessaggio::Errore);
     QCOMPARE(p.messaggi.mostrati[0].testo, kAccesso);
     QCOMPARE(p.posizione(), QString());
-    QCOMPARE(p.editor()->schedaSulloSchermo()[Paziente], typed[Paziente]);
-    QCOMPARE(p.editor()->schedaSulloSchermo()[Data], typed[Data]);
+    QCOMPARE(contenuto(file).left(three.size()), three);
+    QCOMPARE(schedeDi(contenuto(file)).size(), 3);
 
+    // Hardly any room: the export fails with its message and asks nothing more.
+    QVERIFY(limita(1000));
     p.apriDaEditor(QStringLiteral("cmdExcel"),
                    [](QDialog* d) { ProgrammaInProva::clicca(d, QStringLiteral("cmdEsporta")); });
     QCOMPARE(p.messaggi.mostrati.size(), 3);
@@ -491,6 +514,27 @@ void TestGuasti::diskWithNoRoomLeft()
     QCOMPARE(p.messaggi.mostrati[2].tipo, TipoMessaggio::Semplice);
     QCOMPARE(p.messaggi.mostrati[2].testo, kErroreEsportazione);
     QVERIFY(p.shell.aperti.isEmpty());
+
+    // Closing cannot write the profile: reported, the old profile kept whole, no stray file.
+    QVERIFY(limita(40));
+    p.clicca(editor, QStringLiteral("cmdEsci"));
+    QCOMPARE(p.messaggi.mostrati.size(), 4);
+    QCOMPARE(p.messaggi.mostrati[3].tipo, TipoMessaggio::Semplice);
+    QCOMPARE(p.messaggi.mostrati[3].testo, QStringLiteral("Unable to write to %1.").arg(ini));
+    QCOMPARE(p.finestreVisibili(), QStringList{QStringLiteral("frmAvvio")});
+    QCOMPARE(contenuto(ini), profile);
+    QCOMPARE(QDir(p.dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+             (QStringList{QStringLiteral("Diario_Pesalibro.xls"), QStringLiteral("Rossi.dia"),
+                          QStringLiteral("Rossi.ini"), QString::fromLatin1(kFilePassword)}));
+
+    // Room again: the next sheet takes the place of the torn one and the file is whole.
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &original) == 0);
+    p.apriDiario(QStringLiteral("Rossi.dia"));
+    p.clicca(editor, QStringLiteral("cmdSalva"));
+    QCOMPARE(p.messaggi.mostrati.value(4).testo, kInserita);
+    QCOMPARE(p.posizione(), QStringLiteral("4"));
+    QCOMPARE(contenuto(file).size(), 4 * kDimensioneScheda);
+    QCOMPARE(contenuto(file).left(three.size()), three);
 }
 
 QTEST_MAIN(TestGuasti)
