@@ -62,16 +62,6 @@ double istante(const QDate& d)
     return double(QDateTime(d, QTime(12, 0)).toMSecsSinceEpoch());
 }
 
-QPushButton* pulsante(QWidget* parent, const QString& name, const QString& text, QRect geometry)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    b->setFont(ui::carattere(QStringLiteral("Verdana"), 9));
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
 QFont fontGrafico(int points, bool bold = false)
 {
     QFont f = ui::carattere(QStringLiteral("Verdana"), points, bold);
@@ -233,8 +223,8 @@ TfrmAndamento::TfrmAndamento(QWidget* owner, EditorScheda* editor)
     pal.setColor(QPalette::WindowText, ui::colori::cremisi);
     lblNota->setPalette(pal);
 
-    btnChiudi = pulsante(pan, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), QRect(8, 628, 150, 30));
-    btnStampa = pulsante(pan, QStringLiteral("btnStampa"), QStringLiteral("Stampa"), QRect(806, 628, 150, 30));
+    btnChiudi = ui::pulsante(pan, QStringLiteral("btnChiudi"), QRect(8, 628, 150, 30), QStringLiteral("Chiudi"), 9);
+    btnStampa = ui::pulsante(pan, QStringLiteral("btnStampa"), QRect(806, 628, 150, 30), QStringLiteral("Stampa"), 9);
     setTabOrder(btnStampa, btnChiudi);
     connect(btnStampa, &QPushButton::clicked, this, &TfrmAndamento::btnStampaClick);
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmAndamento::btnChiudiClick);

@@ -38,10 +38,7 @@ TfrmApriArchivio::TfrmApriArchivio(Finestre& finestre, QWidget* parent)
     setObjectName(QStringLiteral("frmApriArchivio"));
     setWindowTitle(QStringLiteral(" Pesalibro - Apertura diario"));
 
-    auto* body = new ui::Sfondo(QColor(0x42, 0x7A, 0xA8), Qt::white, QSize(995, 692), this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(body);
+    auto* body = ui::riempiFinestra(this, QColor(0x42, 0x7A, 0xA8), Qt::white, QSize(995, 692));
     QWidget* pan = body->pannello();
 
     blocco(pan, QStringLiteral("bkgSfondo01"), QRect(8, 8, 978, 676), ui::colori::bluAcciaio);

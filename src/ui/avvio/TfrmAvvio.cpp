@@ -26,10 +26,7 @@ TfrmAvvio::TfrmAvvio(Finestre& finestre, QWidget* parent)
     setObjectName(QStringLiteral("frmAvvio"));
     setWindowTitle(QStringLiteral(" Pesalibro"));
 
-    auto* body = new ui::Sfondo(QColor(0x67, 0x92, 0xB7), Qt::white, QSize(995, 692), this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(body);
+    auto* body = ui::riempiFinestra(this, QColor(0x67, 0x92, 0xB7), Qt::white, QSize(995, 692));
     QWidget* pan = body->pannello();
 
     new ui::Rettangolo(pan, QStringLiteral("shpTop"), QRect(4, 4, 986, 120), Qt::white);

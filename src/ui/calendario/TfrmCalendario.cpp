@@ -9,20 +9,6 @@
 #include <QPushButton>
 #include <QTextCharFormat>
 
-namespace {
-
-QPushButton* pulsante(QWidget* parent, const QString& name, QRect geometry, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    b->setFont(ui::carattere(QStringLiteral("Verdana")));
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
-} // namespace
-
 TfrmCalendario::TfrmCalendario(QWidget* owner, EditorScheda* editor)
     : ui::Dialogo(owner, QStringLiteral("frmCalendario"), QStringLiteral(" Importazione data"), QSize(253, 294),
         Qt::white, ui::colori::bluAcciaio, QSize(230, 266))
@@ -54,9 +40,9 @@ TfrmCalendario::TfrmCalendario(QWidget* owner, EditorScheda* editor)
     m_calAppuntamenti->setDateTextFormat(today, oggi);
     m_calAppuntamenti->setSelectedDate(today);
 
-    m_btnAnnulla = pulsante(pan, QStringLiteral("btnAnnulla"), QRect(12, 224, 96, 28), QStringLiteral("Annulla"));
+    m_btnAnnulla = ui::pulsante(pan, QStringLiteral("btnAnnulla"), QRect(12, 224, 96, 28), QStringLiteral("Annulla"));
     m_btnImportaData
-        = pulsante(pan, QStringLiteral("btnImportaData"), QRect(122, 224, 96, 28), QStringLiteral("Importa"));
+        = ui::pulsante(pan, QStringLiteral("btnImportaData"), QRect(122, 224, 96, 28), QStringLiteral("Importa"));
     m_btnImportaData->setDefault(true);
 
     m_lblMemory = new QLabel(pan);

@@ -56,6 +56,15 @@ void Sfondo::resizeEvent(QResizeEvent*)
     m_panel->move(std::max(0, (width() - m_panel->width()) / 2), std::max(0, (height() - m_panel->height()) / 2));
 }
 
+Sfondo* riempiFinestra(QWidget* window, const QColor& top, const QColor& bottom, QSize panelSize)
+{
+    auto* body = new Sfondo(top, bottom, panelSize, window);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(body);
+    return body;
+}
+
 Rettangolo::Rettangolo(QWidget* parent, const QString& name, QRect geometry, const QColor& fill, const QColor& border)
     : QWidget(parent)
     , m_fill(fill)
@@ -138,6 +147,16 @@ void Immagine::mouseReleaseEvent(QMouseEvent* e)
             emit clicked();
     }
     QWidget::mouseReleaseEvent(e);
+}
+
+QPushButton* pulsante(QWidget* parent, const QString& name, QRect geometry, const QString& text, int pointSize)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setGeometry(geometry);
+    b->setFont(carattere(QStringLiteral("Verdana"), pointSize));
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
 }
 
 QLabel* etichetta(QWidget* parent, const QString& name, QPoint pos, const QString& text, const QFont& font,
@@ -257,14 +276,11 @@ bool RigaStato::eventFilter(QObject* watched, QEvent* event)
 Dialogo::Dialogo(QWidget* owner, const QString& name, const QString& caption, QSize client, const QColor& top,
                  const QColor& bottom, QSize panelSize)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_body(new Sfondo(top, bottom, panelSize, this))
+    , m_body(riempiFinestra(this, top, bottom, panelSize))
 {
     setObjectName(name);
     setWindowTitle(caption);
     setFixedSize(client);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_body);
     setModal(true);
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 class QSvgRenderer;
@@ -50,6 +51,9 @@ private:
     bool m_fixed = false;
 };
 
+// Fills a window with the gradient body and returns it; the panel is body->pannello().
+Sfondo* riempiFinestra(QWidget* window, const QColor& top, const QColor& bottom, QSize panelSize);
+
 // A background shape: a rectangle with a fill (plain or vertical gradient) and a border.
 class Rettangolo : public QWidget
 {
@@ -92,6 +96,9 @@ private:
     bool m_clickable;
     bool m_pressed = false;
 };
+
+// A push button of the windows: Verdana at the given size, a hand cursor.
+QPushButton* pulsante(QWidget* parent, const QString& name, QRect geometry, const QString& text, int pointSize = 8);
 
 // A label at a place, in a font and colour; labels let the pointer through to what lies beneath.
 QLabel* etichetta(QWidget* parent, const QString& name, QPoint pos, const QString& text, const QFont& font,

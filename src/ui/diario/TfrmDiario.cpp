@@ -128,10 +128,7 @@ TfrmDiario::TfrmDiario(Finestre& finestre, QWidget* parent)
     setWindowTitle(QStringLiteral(" Pesalibro - Gestione diario"));
     impostazioni::Applica();
 
-    auto* corpo = new ui::Sfondo(kSfondoFinestra, Qt::white, QSize(994, 692), this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(corpo);
+    auto* corpo = ui::riempiFinestra(this, kSfondoFinestra, Qt::white, QSize(994, 692));
     resize(1016, 713);
     setWindowState(Qt::WindowMaximized);
 

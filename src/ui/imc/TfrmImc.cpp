@@ -29,13 +29,10 @@ QLineEdit* campo(QWidget* parent, const QString& name, QRect geometry)
     return f;
 }
 
-QPushButton* pulsante(QWidget* parent, const QString& name, QRect geometry, const QString& text)
+// The window's buttons never take Return as a default press: Return belongs to the fields' rules.
+QPushButton* pulsanteSenzaInvio(QWidget* parent, const QString& name, QRect geometry, const QString& text)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    b->setFont(verdana());
-    b->setCursor(Qt::PointingHandCursor);
+    QPushButton* b = ui::pulsante(parent, name, geometry, text);
     b->setAutoDefault(false);
     return b;
 }
@@ -112,10 +109,10 @@ TfrmImc::TfrmImc(QWidget* owner)
     new ui::Rettangolo(pan, QStringLiteral("shpUomo"), QRect(403, 96, 280, 353), Qt::white);
     new ui::Immagine(pan, QStringLiteral("icoUomo"), QRect(462, 103, 162, 340), QStringLiteral(":/imc/uomo.svg"));
 
-    m_btnDonna = pulsante(
+    m_btnDonna = pulsanteSenzaInvio(
         pan, QStringLiteral("btnDonna"), QRect(16, 456, 280, 30), QStringLiteral("Calcola I.M.C. per donna"));
-    m_btnUomo
-        = pulsante(pan, QStringLiteral("btnUomo"), QRect(403, 456, 280, 30), QStringLiteral("Calcola I.M.C. per uomo"));
+    m_btnUomo = pulsanteSenzaInvio(
+        pan, QStringLiteral("btnUomo"), QRect(403, 456, 280, 30), QStringLiteral("Calcola I.M.C. per uomo"));
 
     ui::etichetta(
         pan, QStringLiteral("lblCampo03"), QPoint(332, 485), QStringLiteral("I.M.C."), verdana(12), kRossoScuro);
@@ -127,8 +124,10 @@ TfrmImc::TfrmImc(QWidget* owner)
     m_repDonna = verdetto(pan, QStringLiteral("repDonna"), QRect(16, 504, 280, 26));
     m_repUomo = verdetto(pan, QStringLiteral("repUomo"), QRect(403, 504, 280, 26));
 
-    m_btnAnnulla = pulsante(corpo(), QStringLiteral("btnAnnulla"), QRect(15, 590, 204, 30), QStringLiteral("Annulla"));
-    m_btnChiudi = pulsante(corpo(), QStringLiteral("btnChiudi"), QRect(511, 590, 204, 30), QStringLiteral("Chiudi"));
+    m_btnAnnulla =
+        pulsanteSenzaInvio(corpo(), QStringLiteral("btnAnnulla"), QRect(15, 590, 204, 30), QStringLiteral("Annulla"));
+    m_btnChiudi =
+        pulsanteSenzaInvio(corpo(), QStringLiteral("btnChiudi"), QRect(511, 590, 204, 30), QStringLiteral("Chiudi"));
 
     setTabOrder(m_txtPeso, m_txtStatura);
     setTabOrder(m_txtStatura, m_btnDonna);

@@ -36,16 +36,6 @@ bool memorizzabile(const QString& password)
     return true;
 }
 
-QPushButton* pulsante(QWidget* parent, const QString& name, const QRect& geometry, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    b->setFont(ui::carattere(QStringLiteral("Verdana"), 10));
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
 } // namespace
 
 TfrmCambiaPassword::TfrmCambiaPassword(Finestre& finestre, QWidget* parent)
@@ -56,10 +46,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(Finestre& finestre, QWidget* parent)
     setWindowTitle(QStringLiteral(" Cambia password"));
     setFixedSize(411, 418);
 
-    auto* body = new ui::Sfondo(ui::colori::bluAcciaio, Qt::white, QSize(385, 390), this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(body);
+    auto* body = ui::riempiFinestra(this, ui::colori::bluAcciaio, Qt::white, QSize(385, 390));
     QWidget* pan = body->pannello();
 
     accesso::sfondoAccesso(pan, QStringLiteral("shpSfondo"), {8, 8}, {369, 334}, ui::colori::bluAcciaio);
@@ -75,8 +62,8 @@ TfrmCambiaPassword::TfrmCambiaPassword(Finestre& finestre, QWidget* parent)
     ui::etichetta(pan, QStringLiteral("lblRigo07"), {16, 284}, QStringLiteral("Conferma nuova password:"), verdana);
     m_effConferma = accesso::evidenziazione(pan, QStringLiteral("effConferma"), {12, 301}, {361, 30});
     m_txtConferma = accesso::campoPassword(pan, QStringLiteral("txtConferma"), {16, 305}, {353, 22});
-    m_cmdEsci = pulsante(pan, QStringLiteral("cmdEsci"), QRect(8, 350, 146, 32), QStringLiteral("Chiudi"));
-    m_cmdOK = pulsante(pan, QStringLiteral("cmdOK"), QRect(232, 350, 146, 32), QStringLiteral("OK"));
+    m_cmdEsci = ui::pulsante(pan, QStringLiteral("cmdEsci"), QRect(8, 350, 146, 32), QStringLiteral("Chiudi"), 10);
+    m_cmdOK = ui::pulsante(pan, QStringLiteral("cmdOK"), QRect(232, 350, 146, 32), QStringLiteral("OK"), 10);
     m_cmdOK->setEnabled(false);
 
     setTabOrder(m_txtPasswordOld, m_txtPasswordNew);

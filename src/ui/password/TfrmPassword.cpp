@@ -17,16 +17,6 @@ using pesalibro::TipoMessaggio;
 
 namespace {
 
-QPushButton* pulsante(QWidget* parent, const QString& name, const QRect& geometry, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    b->setFont(ui::carattere(QStringLiteral("Verdana"), 10));
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
 bool tastoInvio(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 
 } // namespace
@@ -39,10 +29,7 @@ TfrmPassword::TfrmPassword(Finestre& finestre, QWidget* parent)
     setWindowTitle(QStringLiteral(" Pesalibro - Accesso"));
     setFixedSize(388, 405);
 
-    auto* body = new ui::Sfondo(ui::colori::bluAcciaio, Qt::white, QSize(360, 378), this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(body);
+    auto* body = ui::riempiFinestra(this, ui::colori::bluAcciaio, Qt::white, QSize(360, 378));
     QWidget* pan = body->pannello();
 
     accesso::sfondoAccesso(pan, QStringLiteral("shpSfondo"), {8, 8}, {344, 265}, ui::colori::bluAcciaio);
@@ -54,11 +41,11 @@ TfrmPassword::TfrmPassword(Finestre& finestre, QWidget* parent)
     // The highlight lies beneath the field: created first, it stays behind it.
     m_effPassword = accesso::evidenziazione(pan, QStringLiteral("effPassword"), {32, 218}, {238, 30});
     m_txtPassword = accesso::campoPassword(pan, QStringLiteral("txtPassword"), {36, 222}, {230, 22});
-    m_cmdOK = pulsante(pan, QStringLiteral("cmdOK"), QRect(280, 216, 49, 33), QStringLiteral("OK"));
+    m_cmdOK = ui::pulsante(pan, QStringLiteral("cmdOK"), QRect(280, 216, 49, 33), QStringLiteral("OK"), 10);
     m_cmdOK->setEnabled(false);
-    m_cmdEsci = pulsante(pan, QStringLiteral("cmdEsci"), QRect(8, 338, 146, 32), QStringLiteral("Esci"));
-    m_btnCambiaPassword =
-        pulsante(pan, QStringLiteral("btnCambiaPassword"), QRect(205, 338, 146, 32), QStringLiteral("Cambia password"));
+    m_cmdEsci = ui::pulsante(pan, QStringLiteral("cmdEsci"), QRect(8, 338, 146, 32), QStringLiteral("Esci"), 10);
+    m_btnCambiaPassword = ui::pulsante(
+        pan, QStringLiteral("btnCambiaPassword"), QRect(205, 338, 146, 32), QStringLiteral("Cambia password"), 10);
 
     setTabOrder(m_txtPassword, m_cmdOK);
     setTabOrder(m_cmdOK, m_cmdEsci);

@@ -16,16 +16,6 @@
 
 namespace {
 
-QPushButton* pulsante(QWidget* parent, const QString& name, const QString& text, QRect geometry)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    b->setFont(ui::carattere(QStringLiteral("Verdana"), 9));
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
 // Whether the lowered needle occurs in the row once the row's A-Z are lowered too; the row is
 // lowered on the fly so that a search over many rows allocates nothing. The places where the
 // needle's first character stands, in either case, are found with the toolkit's vectorised
@@ -93,7 +83,7 @@ TfrmRiepDiario::TfrmRiepDiario(QWidget* owner, EditorScheda* editor)
     txtTrova->setFont(ui::carattere(QStringLiteral("Verdana"), 12, true));
     txtTrova->installEventFilter(this);
 
-    btnTrova = pulsante(pan, QStringLiteral("btnTrova"), QStringLiteral("Trova"), QRect(710, 117, 105, 30));
+    btnTrova = ui::pulsante(pan, QStringLiteral("btnTrova"), QRect(710, 117, 105, 30), QStringLiteral("Trova"), 9);
 
     auto* shpLista = new ui::Rettangolo(pan, QStringLiteral("shpLista"), QRect(8, 168, 817, 313),
                                         ui::colori::bluAcciaio, ui::colori::grano);
@@ -110,10 +100,11 @@ TfrmRiepDiario::TfrmRiepDiario(QWidget* owner, EditorScheda* editor)
     pal.setColor(QPalette::WindowText, ui::colori::cremisi);
     lblRigo03->setPalette(pal);
 
-    btnChiudi = pulsante(pan, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), QRect(8, 488, 150, 30));
-    btnStampa = pulsante(pan, QStringLiteral("btnStampa"), QStringLiteral("Stampa"), QRect(675, 488, 150, 30));
+    btnChiudi = ui::pulsante(pan, QStringLiteral("btnChiudi"), QRect(8, 488, 150, 30), QStringLiteral("Chiudi"), 9);
+    btnStampa = ui::pulsante(pan, QStringLiteral("btnStampa"), QRect(675, 488, 150, 30), QStringLiteral("Stampa"), 9);
     // The diary's trend in charts, midway between Chiudi and Stampa.
-    auto* btnGrafico = pulsante(pan, QStringLiteral("btnGrafico"), QStringLiteral("Grafico"), QRect(342, 488, 150, 30));
+    auto* btnGrafico =
+        ui::pulsante(pan, QStringLiteral("btnGrafico"), QRect(342, 488, 150, 30), QStringLiteral("Grafico"), 9);
 
     // Tab order: txtTrova, lstRecords, btnStampa, btnGrafico, btnTrova, btnChiudi.
     setTabOrder(txtTrova, lstRecords);

@@ -10,20 +10,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-namespace {
-
-QPushButton* pulsante(QWidget* parent, const QString& name, const QString& text, QRect geometry)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    b->setFont(ui::carattere(QStringLiteral("Verdana"), 9));
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
-} // namespace
-
 TfrmStampaDiario::TfrmStampaDiario(QWidget* owner, EditorScheda* editor)
     : ui::Dialogo(owner, QStringLiteral("frmStampaDiario"), QStringLiteral(" Stampa diario Pesalibro"), QSize(980, 640),
                   ui::colori::bluAcciaio, Qt::white, QSize(946, 602))
@@ -40,8 +26,8 @@ TfrmStampaDiario::TfrmStampaDiario(QWidget* owner, EditorScheda* editor)
                                         ui::colori::bluAcciaio, Qt::white);
     shpLista->impostaGradiente(ui::colori::bluAcciaio, Qt::white);
     lstRecords = new ui::ListaSchede(pan, QRect(20, 80, 906, 460));
-    btnStampa = pulsante(pan, QStringLiteral("btnStampa"), QStringLiteral("Stampa"), QRect(787, 560, 150, 30));
-    btnChiudi = pulsante(pan, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), QRect(10, 560, 150, 30));
+    btnStampa = ui::pulsante(pan, QStringLiteral("btnStampa"), QRect(787, 560, 150, 30), QStringLiteral("Stampa"), 9);
+    btnChiudi = ui::pulsante(pan, QStringLiteral("btnChiudi"), QRect(10, 560, 150, 30), QStringLiteral("Chiudi"), 9);
 
     setTabOrder(lstRecords, btnStampa);
     setTabOrder(btnStampa, btnChiudi);

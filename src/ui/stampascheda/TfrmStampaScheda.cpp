@@ -11,20 +11,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-namespace {
-
-QPushButton* pulsante(QWidget* parent, const QString& name, const QString& text, QRect geometry)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    b->setFont(ui::carattere(QStringLiteral("Verdana"), 8));
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
-} // namespace
-
 TfrmStampaScheda::TfrmStampaScheda(QWidget* owner, EditorScheda* editor)
     : ui::Dialogo(owner, QStringLiteral("frmStampaScheda"), QStringLiteral(" Stampa scheda"), QSize(362, 287),
                   ui::colori::bluAcciaio, Qt::white, QSize(362, 287))
@@ -35,8 +21,8 @@ TfrmStampaScheda::TfrmStampaScheda(QWidget* owner, EditorScheda* editor)
     new ui::Rettangolo(panel, QStringLiteral("shpSfondo"), QRect(18, 18, 327, 215), Qt::white, Qt::white);
     new ui::Immagine(panel, QStringLiteral("imgLogo01"), QRect(22, 28, 315, 189),
                      QStringLiteral(":/stampascheda/logo.svg"));
-    btnAnnulla = pulsante(panel, QStringLiteral("btnAnnulla"), QStringLiteral("Annulla"), QRect(18, 243, 137, 28));
-    btnStampa = pulsante(panel, QStringLiteral("btnStampa"), QStringLiteral("Stampa"), QRect(208, 243, 137, 28));
+    btnAnnulla = ui::pulsante(panel, QStringLiteral("btnAnnulla"), QRect(18, 243, 137, 28), QStringLiteral("Annulla"));
+    btnStampa = ui::pulsante(panel, QStringLiteral("btnStampa"), QRect(208, 243, 137, 28), QStringLiteral("Stampa"));
     setTabOrder(btnAnnulla, btnStampa);
 
     connect(btnAnnulla, &QPushButton::clicked, this, &TfrmStampaScheda::btnAnnullaClick);
