@@ -7,7 +7,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-charts-dev qt6-translations-l10n
     libgl1-mesa-dev libxkbcommon-dev
     fonts-liberation fonts-dejavu-core fontconfig
-    xvfb xauth xdotool x11-utils imagemagick poppler-utils desktop-file-utils
+    xvfb xauth xdotool x11-utils imagemagick poppler-utils desktop-file-utils xdg-utils
     python3
 )
 
