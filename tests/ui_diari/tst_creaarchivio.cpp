@@ -217,7 +217,9 @@ void TestCreaArchivio::pastedPathIsRefused()
 {
     QFETCH(QString, pasted);
     QDir(m_dir->path()).mkdir(QStringLiteral("sub"));
-    const QStringList parentBefore = QDir(m_dir->path() + QStringLiteral("/..")).entryList();
+    // Only what this name could have made is compared: other tests come and go in the same parent.
+    const QStringList traces{QStringLiteral("*Mario*"), QStringLiteral("*.dia")};
+    const QStringList parentBefore = QDir(m_dir->path() + QStringLiteral("/..")).entryList(traces);
     QApplication::clipboard()->setText(pasted);
     txtFile()->paste();
     QCOMPARE(txtFile()->text(), pasted);
@@ -228,7 +230,7 @@ void TestCreaArchivio::pastedPathIsRefused()
              QStringLiteral("Attenzione: il nome del diario non può contenere i caratteri / e \\ né la sequenza .."));
     QCOMPARE(fileNellaCartella(), QStringList{QStringLiteral("sub")});
     QVERIFY(QDir(m_dir->path() + QStringLiteral("/sub")).isEmpty());
-    QCOMPARE(QDir(m_dir->path() + QStringLiteral("/..")).entryList(), parentBefore);
+    QCOMPARE(QDir(m_dir->path() + QStringLiteral("/..")).entryList(traces), parentBefore);
     QVERIFY(m_win->isVisible());
 }
 
