@@ -26,9 +26,9 @@
 #include <memory>
 
 inline const QString kPassword = QStringLiteral("PARCHEGGIATORE");
-inline const QString kAccesso =
-    QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di possedere i "
-                   "privilegi di scrittura nella cartella di installazione del programma.");
+inline const QString kAccesso
+    = QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di possedere i "
+                     "privilegi di scrittura nella cartella di installazione del programma.");
 inline const QString kArchivioVuoto = QStringLiteral("L'archivio non contiene nessuna scheda.");
 inline const QString kInserita = QStringLiteral("La scheda corrente è stata inserita in archivio.");
 inline const QString kErroreEsportazione = QStringLiteral(
@@ -176,20 +176,20 @@ struct ProgrammaInProva
     void apriDiario(const QString& entry)
     {
         clicca(fin().frmAvvio, QStringLiteral("btnApri"));
-        QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmApriArchivio")});
+        QCOMPARE(finestreVisibili(), QStringList { QStringLiteral("frmApriArchivio") });
         auto* list = fin().frmApriArchivio->findChild<QListWidget*>(QStringLiteral("lstFiles"));
         const QList<QListWidgetItem*> found = list->findItems(entry, Qt::MatchExactly);
         QCOMPARE(found.size(), 1);
         list->setCurrentItem(found.first());
         clicca(fin().frmApriArchivio, QStringLiteral("btnApri"));
-        QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmDiario")});
+        QCOMPARE(finestreVisibili(), QStringList { QStringLiteral("frmDiario") });
     }
 
     // Login and the diary open in the editor, the way a user gets there.
     void finoAllEditor(const QString& entry)
     {
         accedi();
-        QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmAvvio")});
+        QCOMPARE(finestreVisibili(), QStringList { QStringLiteral("frmAvvio") });
         apriDiario(entry);
     }
 

@@ -29,7 +29,7 @@ void TestCreazioneConcorrente::missingArchiveCreatedByManyAtOnce()
         std::vector<std::unique_ptr<QProcess>> running;
         for (int i = 0; i < programs; ++i) {
             running.push_back(std::make_unique<QProcess>());
-            running.back()->start(tool, {path, QStringLiteral("P%1").arg(i), QStringLiteral("1")});
+            running.back()->start(tool, { path, QStringLiteral("P%1").arg(i), QStringLiteral("1") });
         }
         for (auto& p : running) {
             QVERIFY(p->waitForFinished(60000));

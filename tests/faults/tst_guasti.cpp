@@ -26,7 +26,10 @@ using pesalibro::TipoMessaggio;
 
 namespace {
 
-QString store(const ProgrammaInProva& p) { return p.percorso(QString::fromLatin1(kFilePassword)); }
+QString store(const ProgrammaInProva& p)
+{
+    return p.percorso(QString::fromLatin1(kFilePassword));
+}
 
 // The sheets of an archive file as the program reads them: its whole records only.
 QList<TScheda> schedeDi(const QByteArray& bytes)
@@ -53,8 +56,8 @@ QList<QByteArray> righeDi(const QByteArray& bytes)
 QStringList righeElenco(ProgrammaInProva& p)
 {
     QStringList rows;
-    p.apriDaEditor(QStringLiteral("cmdTrova"),
-                   [&](QDialog* d) { rows = static_cast<TfrmRiepDiario*>(d)->lista()->righe(); });
+    p.apriDaEditor(
+        QStringLiteral("cmdTrova"), [&](QDialog* d) { rows = static_cast<TfrmRiepDiario*>(d)->lista()->righe(); });
     return rows;
 }
 
@@ -102,9 +105,15 @@ private:
     ProgrammaInProva p;
 };
 
-void TestGuasti::init() { p.prepara(); }
+void TestGuasti::init()
+{
+    p.prepara();
+}
 
-void TestGuasti::cleanup() { p.chiudi(); }
+void TestGuasti::cleanup()
+{
+    p.chiudi();
+}
 
 void TestGuasti::missingPasswordStore_data()
 {
@@ -127,7 +136,7 @@ void TestGuasti::missingPasswordStore()
     QCOMPARE(p.messaggi.mostrati.size(), 1);
     QCOMPARE(p.messaggi.mostrati[0].tipo, TipoMessaggio::Semplice);
     QCOMPARE(p.messaggi.mostrati[0].testo, kPasswordErrata);
-    QCOMPARE(p.finestreVisibili(), QStringList{QStringLiteral("frmPassword")});
+    QCOMPARE(p.finestreVisibili(), QStringList { QStringLiteral("frmPassword") });
 
     QWidget* cambio = p.fin().frmCambiaPassword;
     p.clicca(p.fin().frmPassword, QStringLiteral("btnCambiaPassword"));
@@ -138,7 +147,7 @@ void TestGuasti::missingPasswordStore()
     QCOMPARE(p.messaggi.mostrati.size(), 2);
     QCOMPARE(p.messaggi.mostrati[1].tipo, TipoMessaggio::Semplice);
     QCOMPARE(p.messaggi.mostrati[1].testo, kVecchiaErrata);
-    QCOMPARE(p.finestreVisibili(), QStringList{QStringLiteral("frmCambiaPassword")});
+    QCOMPARE(p.finestreVisibili(), QStringList { QStringLiteral("frmCambiaPassword") });
     // The program never makes a store of its own.
     QCOMPARE(QFile::exists(store(p)), !salvato.isEmpty());
     QCOMPARE(contenuto(store(p)), salvato);
@@ -157,7 +166,7 @@ void TestGuasti::unreadablePasswordStore()
     QCOMPARE(p.messaggi.mostrati[0].testo, kErroreLettura);
     // The field and the window stay as they were.
     QCOMPARE(login->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->text(), QStringLiteral("parcheggiatore"));
-    QCOMPARE(p.finestreVisibili(), QStringList{QStringLiteral("frmPassword")});
+    QCOMPARE(p.finestreVisibili(), QStringList { QStringLiteral("frmPassword") });
 
     QWidget* cambio = p.fin().frmCambiaPassword;
     p.clicca(login, QStringLiteral("btnCambiaPassword"));
@@ -168,7 +177,7 @@ void TestGuasti::unreadablePasswordStore()
     QCOMPARE(p.messaggi.mostrati.size(), 2);
     QCOMPARE(p.messaggi.mostrati[1].tipo, TipoMessaggio::Semplice);
     QCOMPARE(p.messaggi.mostrati[1].testo, kErroreModifica);
-    QCOMPARE(p.finestreVisibili(), QStringList{QStringLiteral("frmCambiaPassword")});
+    QCOMPARE(p.finestreVisibili(), QStringList { QStringLiteral("frmCambiaPassword") });
     QCOMPARE(contenuto(store(p)), bad);
 }
 
@@ -291,7 +300,7 @@ void TestGuasti::archiveShortenedWhileOpen()
 void TestGuasti::archiveReplacedByAFolder_data()
 {
     QTest::addColumn<QString>("comando");
-    for (const char* c : {"cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo", "cmdSalva"})
+    for (const char* c : { "cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo", "cmdSalva" })
         QTest::newRow(c) << QString::fromLatin1(c);
 }
 
@@ -353,7 +362,7 @@ void TestGuasti::lengthBytesAboveCapacity()
     const QStringList rows = righeElenco(p);
     QCOMPARE(rows.size(), 2);
     QVERIFY2(rows[0].startsWith(QStringLiteral("Data: ") + QString(10, y) + QStringLiteral("  Peso: kg ")),
-             qPrintable(rows[0]));
+        qPrintable(rows[0]));
     QCOMPARE(rows[0].size(), 125 + 250);
     QVERIFY(rows[0].endsWith(QStringLiteral("  Note: ") + QString(250, y)));
 
@@ -364,13 +373,13 @@ void TestGuasti::lengthBytesAboveCapacity()
     QCOMPARE(grid[0].value(23), QString(250, y));
     p.messaggi.rispondi(Risposta::Si);
     p.messaggi.rispondi(Risposta::No);
-    p.apriDaEditor(QStringLiteral("cmdExcel"),
-                   [](QDialog* d) { ProgrammaInProva::clicca(d, QStringLiteral("cmdEsporta")); });
+    p.apriDaEditor(
+        QStringLiteral("cmdExcel"), [](QDialog* d) { ProgrammaInProva::clicca(d, QStringLiteral("cmdEsporta")); });
     const QByteArray xls = contenuto(p.percorso(QStringLiteral("Diario_Pesalibro.xls")));
     int exported = 0;
-    for (int c : {Paziente, Sesso, DataNasc, Statura, Recapito, Peso, Data, Obiettivo, Differenza, Colazione_G1,
-                  ColKcal_G1, Spuntino_G1, SpuKcal_G1, Pranzo_G1, PraKcal_G1, Merenda_G1, MerKcal_G1, Cena_G1,
-                  CenKcal_G1, TotKcal_G1, Attivita, Girovita, Note})
+    for (int c : { Paziente, Sesso, DataNasc, Statura, Recapito, Peso, Data, Obiettivo, Differenza, Colazione_G1,
+             ColKcal_G1, Spuntino_G1, SpuKcal_G1, Pranzo_G1, PraKcal_G1, Merenda_G1, MerKcal_G1, Cena_G1, CenKcal_G1,
+             TotKcal_G1, Attivita, Girovita, Note })
         exported += kCampi[size_t(c)].capacita;
     QCOMPARE(xls.count('\xFF'), exported);
     QVERIFY(xls.contains(QByteArray("<td style=\"text-align: left;\">") + QByteArray(250, '\xFF') + "</td>"));
@@ -378,9 +387,9 @@ void TestGuasti::lengthBytesAboveCapacity()
 
     // The printed day sheet and the printed list take the same capped texts.
     p.apriDaEditor(QStringLiteral("cmdStampaScheda"),
-                   [](QDialog* d) { ProgrammaInProva::clicca(d, QStringLiteral("btnStampa")); });
+        [](QDialog* d) { ProgrammaInProva::clicca(d, QStringLiteral("btnStampa")); });
     p.apriDaEditor(QStringLiteral("cmdStampaDiario"),
-                   [](QDialog* d) { ProgrammaInProva::clicca(d, QStringLiteral("btnStampa")); });
+        [](QDialog* d) { ProgrammaInProva::clicca(d, QStringLiteral("btnStampa")); });
     QCOMPARE(printer.stampati.size(), 2);
     QString printed;
     for (const report::PreparedReport& r : printer.stampati)
@@ -393,9 +402,9 @@ void TestGuasti::lengthBytesAboveCapacity()
     QCOMPARE(p.messaggi.mostrati.size(), 2); // the two export questions, nothing else
 
     // The body-mass-index window gets a weight that is no number: refused by the error handler.
-    QCOMPARE(p.apriDaEditor(QStringLiteral("cmdIMC"),
-                            [](QDialog* d) { ProgrammaInProva::clicca(d, QStringLiteral("btnDonna")); }),
-             QStringLiteral("TfrmImc"));
+    QCOMPARE(p.apriDaEditor(
+                 QStringLiteral("cmdIMC"), [](QDialog* d) { ProgrammaInProva::clicca(d, QStringLiteral("btnDonna")); }),
+        QStringLiteral("TfrmImc"));
     QCOMPARE(p.messaggi.mostrati.size(), 3);
     QCOMPARE(p.messaggi.mostrati[2].tipo, TipoMessaggio::Semplice);
     QVERIFY(editor->isVisible());
@@ -423,7 +432,7 @@ void TestGuasti::damagedRecordRecalledAndSaved()
     QCOMPARE(p.messaggi.mostrati.size(), 1);
     QCOMPARE(p.messaggi.mostrati[0].tipo, TipoMessaggio::Informazione);
     QCOMPARE(p.messaggi.mostrati[0].testo,
-             QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
+        QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
     const QByteArray after = contenuto(file);
     QCOMPARE(after.size(), 2 * kDimensioneScheda);
     QCOMPARE(after.mid(kDimensioneScheda), second);
@@ -445,24 +454,24 @@ void TestGuasti::profileOfBinaryGarbage()
     p.finoAllEditor(QStringLiteral("Rossi.dia"));
     QWidget* editor = p.fin().frmDiario;
 
-    for (int c : {Paziente, Sesso, DataNasc, Statura, Recapito, Obiettivo})
+    for (int c : { Paziente, Sesso, DataNasc, Statura, Recapito, Obiettivo })
         QCOMPARE(p.editor()->testoCampo(c), QString());
     p.digita(editor, QStringLiteral("txtPaziente"), QStringLiteral("Rossi Maria"));
     p.digita(editor, QStringLiteral("txtStatura"), QStringLiteral("165"));
 
     p.clicca(editor, QStringLiteral("cmdEsci"));
     QVERIFY(p.messaggi.mostrati.isEmpty());
-    QCOMPARE(p.finestreVisibili(), QStringList{QStringLiteral("frmAvvio")});
+    QCOMPARE(p.finestreVisibili(), QStringList { QStringLiteral("frmAvvio") });
 
     // The six keys follow the garbage, whose lines are all still there, byte for byte.
     const QList<QByteArray> before = righeDi(garbage);
     const QList<QByteArray> after = righeDi(contenuto(ini));
     QCOMPARE(after.size(), before.size() + 7);
     QCOMPARE(after.mid(0, before.size()), before);
-    const QList<QByteArray> added{"[Dati Personali]", "Nome=Rossi Maria", "Sesso=",           "Data Nascita=",
-                                  "Statura=165",      "Recapito=",        "Peso Obiettivo="};
+    const QList<QByteArray> added { "[Dati Personali]", "Nome=Rossi Maria", "Sesso=", "Data Nascita=", "Statura=165",
+        "Recapito=", "Peso Obiettivo=" };
     QCOMPARE(after.mid(before.size()), added);
-    QCOMPARE(LeggiProfilo(ini), (Profilo{QStringLiteral("Rossi Maria"), {}, {}, QStringLiteral("165"), {}, {}}));
+    QCOMPARE(LeggiProfilo(ini), (Profilo { QStringLiteral("Rossi Maria"), {}, {}, QStringLiteral("165"), {}, {} }));
 }
 
 void TestGuasti::diskWithNoRoomLeft()
@@ -473,8 +482,9 @@ void TestGuasti::diskWithNoRoomLeft()
     const QString ini = p.percorso(QStringLiteral("Rossi.ini"));
     const QByteArray three = archivioDiProva(3);
     QVERIFY(scriviFile(file, three));
-    ScriviProfilo(ini, Profilo{QStringLiteral("Rossi Maria"), QStringLiteral("F"), QStringLiteral("02/05/1968"),
-                               QStringLiteral("165"), QStringLiteral("333-0"), QStringLiteral("65,00")});
+    ScriviProfilo(ini,
+        Profilo { QStringLiteral("Rossi Maria"), QStringLiteral("F"), QStringLiteral("02/05/1968"),
+            QStringLiteral("165"), QStringLiteral("333-0"), QStringLiteral("65,00") });
     const QByteArray profile = contenuto(ini);
     QVERIFY(scriviFile(p.percorso(QStringLiteral("Diario_Pesalibro.xls")), "<html>esportazione precedente</html>"));
     p.avvia();
@@ -482,7 +492,7 @@ void TestGuasti::diskWithNoRoomLeft()
     QWidget* editor = p.fin().frmDiario;
     p.riscrivi(editor, QStringLiteral("txtPeso"), QStringLiteral("70,5"));
 
-    rlimit original{};
+    rlimit original {};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &original), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     const auto limita = [&](rlim_t bytes) {
@@ -507,8 +517,8 @@ void TestGuasti::diskWithNoRoomLeft()
 
     // Hardly any room: the export fails with its message and asks nothing more.
     QVERIFY(limita(1000));
-    p.apriDaEditor(QStringLiteral("cmdExcel"),
-                   [](QDialog* d) { ProgrammaInProva::clicca(d, QStringLiteral("cmdEsporta")); });
+    p.apriDaEditor(
+        QStringLiteral("cmdExcel"), [](QDialog* d) { ProgrammaInProva::clicca(d, QStringLiteral("cmdEsporta")); });
     QCOMPARE(p.messaggi.mostrati.size(), 3);
     QCOMPARE(p.messaggi.mostrati[1].tipo, TipoMessaggio::Conferma);
     QCOMPARE(p.messaggi.mostrati[2].tipo, TipoMessaggio::Semplice);
@@ -521,11 +531,11 @@ void TestGuasti::diskWithNoRoomLeft()
     QCOMPARE(p.messaggi.mostrati.size(), 4);
     QCOMPARE(p.messaggi.mostrati[3].tipo, TipoMessaggio::Semplice);
     QCOMPARE(p.messaggi.mostrati[3].testo, QStringLiteral("Unable to write to %1.").arg(ini));
-    QCOMPARE(p.finestreVisibili(), QStringList{QStringLiteral("frmAvvio")});
+    QCOMPARE(p.finestreVisibili(), QStringList { QStringLiteral("frmAvvio") });
     QCOMPARE(contenuto(ini), profile);
     QCOMPARE(QDir(p.dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
-             (QStringList{QStringLiteral("Diario_Pesalibro.xls"), QStringLiteral("Rossi.dia"),
-                          QStringLiteral("Rossi.ini"), QString::fromLatin1(kFilePassword)}));
+        (QStringList { QStringLiteral("Diario_Pesalibro.xls"), QStringLiteral("Rossi.dia"), QStringLiteral("Rossi.ini"),
+            QString::fromLatin1(kFilePassword) }));
 
     // Room again: the next sheet takes the place of the torn one and the file is whole.
     QVERIFY(setrlimit(RLIMIT_FSIZE, &original) == 0);

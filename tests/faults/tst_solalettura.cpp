@@ -25,8 +25,8 @@ const QFile::Permissions kSoloLetturaFile = QFile::ReadOwner | QFile::ReadGroup 
 const QFile::Permissions kSoloLetturaCartella = kSoloLetturaFile | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
 const QFile::Permissions kScrivibileCartella = kSoloLetturaCartella | QFile::WriteOwner;
 
-const Profilo kProfilo{QStringLiteral("Rossi Maria"), QStringLiteral("F"), QStringLiteral("02/05/1968"),
-                       QStringLiteral("165"), QStringLiteral("333-0"), QStringLiteral("65,00")};
+const Profilo kProfilo { QStringLiteral("Rossi Maria"), QStringLiteral("F"), QStringLiteral("02/05/1968"),
+    QStringLiteral("165"), QStringLiteral("333-0"), QStringLiteral("65,00") };
 
 // Every entry of the folder with its bytes, so that a test can tell that nothing changed.
 QMap<QString, QByteArray> istantanea(const QString& folder)
@@ -134,7 +134,7 @@ void TestSolaLettura::loginStillWorks()
     p.avvia();
     p.accedi(QStringLiteral("  parcheggiatore "));
     QVERIFY(p.messaggi.mostrati.isEmpty());
-    QCOMPARE(p.finestreVisibili(), QStringList{QStringLiteral("frmAvvio")});
+    QCOMPARE(p.finestreVisibili(), QStringList { QStringLiteral("frmAvvio") });
     verificaNienteCambiato();
 }
 
@@ -142,7 +142,7 @@ void TestSolaLettura::editorOperationsAreRefused_data()
 {
     QTest::addColumn<QString>("comando");
     QTest::addColumn<bool>("daSchedaNuova");
-    for (const char* c : {"cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo", "cmdSalva"}) {
+    for (const char* c : { "cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo", "cmdSalva" }) {
         QTest::addRow("%s, scheda nuova", c) << QString::fromLatin1(c) << true;
         QTest::addRow("%s, seconda scheda", c) << QString::fromLatin1(c) << false;
     }
@@ -209,16 +209,16 @@ void TestSolaLettura::editorCloseReportsAndLeaves()
     QCOMPARE(p.messaggi.mostrati.size(), 1);
     QCOMPARE(p.messaggi.mostrati[0].tipo, TipoMessaggio::Semplice);
     QCOMPARE(p.messaggi.mostrati[0].testo,
-             QStringLiteral("Unable to write to %1.").arg(p.percorso(diario + QStringLiteral(".ini"))));
+        QStringLiteral("Unable to write to %1.").arg(p.percorso(diario + QStringLiteral(".ini"))));
     // The user is not kept in the editor.
-    QCOMPARE(p.finestreVisibili(), QStringList{QStringLiteral("frmAvvio")});
+    QCOMPARE(p.finestreVisibili(), QStringList { QStringLiteral("frmAvvio") });
     verificaNienteCambiato();
 
     // The diary opens again with the profile as it was, and can be left again.
     p.apriDiario(diario + QStringLiteral(".dia"));
     QCOMPARE(p.editor()->testoCampo(Recapito), recapito);
     editor->close();
-    QCOMPARE(p.finestreVisibili(), QStringList{QStringLiteral("frmAvvio")});
+    QCOMPARE(p.finestreVisibili(), QStringList { QStringLiteral("frmAvvio") });
     QCOMPARE(p.messaggi.mostrati.size(), 2);
     verificaNienteCambiato();
 }
@@ -232,14 +232,12 @@ void TestSolaLettura::listWindowsShowNothingQuietly()
     p.finoAllEditor(QStringLiteral("Rossi.dia"));
     int righe = -1;
     QCOMPARE(p.apriDaEditor(QStringLiteral("cmdTrova"),
-                            [&](QDialog* d) { righe = static_cast<TfrmRiepDiario*>(d)->lista()->numeroRighe(); }),
-             QStringLiteral("TfrmRiepDiario"));
+                 [&](QDialog* d) { righe = static_cast<TfrmRiepDiario*>(d)->lista()->numeroRighe(); }),
+        QStringLiteral("TfrmRiepDiario"));
     QCOMPARE(righe, 0);
     QCOMPARE(p.apriDaEditor(QStringLiteral("cmdExcel"),
-                            [&](QDialog* d) {
-                                righe = static_cast<TfrmExpDiario*>(d)->griglia()->modello()->rowCount();
-                            }),
-             QStringLiteral("TfrmExpDiario"));
+                 [&](QDialog* d) { righe = static_cast<TfrmExpDiario*>(d)->griglia()->modello()->rowCount(); }),
+        QStringLiteral("TfrmExpDiario"));
     QCOMPARE(righe, 0);
     QVERIFY(p.messaggi.mostrati.isEmpty());
     QCOMPARE(p.posizione(), QString());
@@ -253,7 +251,7 @@ void TestSolaLettura::creatingADiaryLeavesNothing()
     p.accedi();
     QWidget* crea = p.fin().frmCreaArchivio;
     p.clicca(p.fin().frmAvvio, QStringLiteral("btnCrea"));
-    QCOMPARE(p.finestreVisibili(), QStringList{QStringLiteral("frmCreaArchivio")});
+    QCOMPARE(p.finestreVisibili(), QStringList { QStringLiteral("frmCreaArchivio") });
     p.digita(crea, QStringLiteral("txtFile"), QStringLiteral("Bianchi"));
 
     p.clicca(crea, QStringLiteral("btnApplica"));
@@ -264,7 +262,7 @@ void TestSolaLettura::creatingADiaryLeavesNothing()
     const QString testo = p.messaggi.mostrati[0].testo;
     QVERIFY2(testo.contains(p.percorso(QStringLiteral("Bianchi.dia"))), qPrintable(testo));
     QVERIFY2(testo.endsWith(QLatin1Char('.')), qPrintable(testo));
-    QCOMPARE(p.finestreVisibili(), QStringList{QStringLiteral("frmCreaArchivio")});
+    QCOMPARE(p.finestreVisibili(), QStringList { QStringLiteral("frmCreaArchivio") });
     QCOMPARE(crea->findChild<QLineEdit*>(QStringLiteral("txtFile"))->text(), QStringLiteral("Bianchi"));
     verificaNienteCambiato();
 }
@@ -285,7 +283,8 @@ void TestSolaLettura::deletingADiaryIsRefused()
     QCOMPARE(p.messaggi.mostrati.size(), 2);
     QCOMPARE(p.messaggi.mostrati[0].tipo, TipoMessaggio::Conferma);
     QCOMPARE(p.messaggi.mostrati[1].tipo, TipoMessaggio::Avviso);
-    QCOMPARE(p.messaggi.mostrati[1].testo, QStringLiteral("Attenzione: non è stato possibile eliminare il diario Rossi."));
+    QCOMPARE(
+        p.messaggi.mostrati[1].testo, QStringLiteral("Attenzione: non è stato possibile eliminare il diario Rossi."));
     QCOMPARE(list->findItems(QStringLiteral("Rossi.dia"), Qt::MatchExactly).size(), 1);
     verificaNienteCambiato();
 }
@@ -304,7 +303,8 @@ void TestSolaLettura::exportIsRefused()
     p.avvia();
     p.finoAllEditor(QStringLiteral("Rossi.dia"));
 
-    p.apriDaEditor(QStringLiteral("cmdExcel"), [](QDialog* d) { ProgrammaInProva::clicca(d, QStringLiteral("cmdEsporta")); });
+    p.apriDaEditor(
+        QStringLiteral("cmdExcel"), [](QDialog* d) { ProgrammaInProva::clicca(d, QStringLiteral("cmdEsporta")); });
 
     QCOMPARE(p.messaggi.mostrati.size(), 2);
     QCOMPARE(p.messaggi.mostrati[0].tipo, TipoMessaggio::Conferma);
@@ -320,7 +320,7 @@ void TestSolaLettura::passwordChangeKeepsTheOldPassword()
     p.avvia();
     QWidget* cambio = p.fin().frmCambiaPassword;
     p.clicca(p.fin().frmPassword, QStringLiteral("btnCambiaPassword"));
-    QCOMPARE(p.finestreVisibili(), QStringList{QStringLiteral("frmCambiaPassword")});
+    QCOMPARE(p.finestreVisibili(), QStringList { QStringLiteral("frmCambiaPassword") });
     p.digita(cambio, QStringLiteral("txtPasswordOld"), QStringLiteral("parcheggiatore"));
     p.digita(cambio, QStringLiteral("txtPasswordNew"), QStringLiteral("bilancia"));
     p.digita(cambio, QStringLiteral("txtConferma"), QStringLiteral("bilancia"));
@@ -330,16 +330,16 @@ void TestSolaLettura::passwordChangeKeepsTheOldPassword()
     QCOMPARE(p.messaggi.mostrati.size(), 1);
     QCOMPARE(p.messaggi.mostrati[0].tipo, TipoMessaggio::Semplice);
     QCOMPARE(p.messaggi.mostrati[0].testo, kErroreModifica);
-    QCOMPARE(p.finestreVisibili(), QStringList{QStringLiteral("frmCambiaPassword")});
+    QCOMPARE(p.finestreVisibili(), QStringList { QStringLiteral("frmCambiaPassword") });
     verificaNienteCambiato();
 
     // Back at the login, the new password is refused and the old one still lets the user in.
     p.clicca(cambio, QStringLiteral("cmdEsci"));
-    QCOMPARE(p.finestreVisibili(), QStringList{QStringLiteral("frmPassword")});
+    QCOMPARE(p.finestreVisibili(), QStringList { QStringLiteral("frmPassword") });
     p.accedi(QStringLiteral("bilancia"));
     QCOMPARE(p.messaggi.mostrati.value(1).testo, kPasswordErrata);
     p.accedi();
-    QCOMPARE(p.finestreVisibili(), QStringList{QStringLiteral("frmAvvio")});
+    QCOMPARE(p.finestreVisibili(), QStringList { QStringLiteral("frmAvvio") });
     QCOMPARE(p.messaggi.mostrati.size(), 2);
 }
 
