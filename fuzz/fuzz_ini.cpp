@@ -16,6 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                             QStringLiteral("Rossi Mario"));
     FUZZ_CHECK(ini::value(after, QStringLiteral("dati personali"), QStringLiteral("NOME")) == QStringLiteral("Rossi Mario"));
     FUZZ_CHECK(!after.contains('\n') || after.endsWith("\r\n"));
-    (void)other;
+    FUZZ_CHECK(ini::value(after, QStringLiteral("Accesso"), QStringLiteral("Valore")) == other);
     return 0;
 }
