@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include "common/Digita.h"
+
 #include <QTest>
 
 #include <memory>
@@ -35,17 +37,7 @@ const QString kErroreModifica = QStringLiteral(
     "reinstallare il software.");
 const QString kModificata = QStringLiteral("Modifica della password completata con successo.");
 
-// Types text as keys; unlike QTest::keyClicks it also takes letters beyond ASCII.
-void digita(QWidget* w, const QString& text)
-{
-    for (const QChar c : text) {
-        const int key = c.unicode() < 128 ? QChar(c).toUpper().unicode() : Qt::Key_unknown;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
+using testsupport::digita;
 
 } // namespace
 

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include "common/Digita.h"
+
 #include <QTest>
 
 #include <memory>
@@ -29,16 +31,7 @@ const QString kCreato =
     QStringLiteral("Il file di archivio relativo al nuovo diario è stato creato con successo.\r\n\r\nE' ora possibile "
                    "visualizzarlo nell'elenco dei diari esistenti.");
 
-void digita(QWidget* w, const QString& text)
-{
-    for (const QChar c : text) {
-        const int key = c.unicode() < 128 ? QChar(c).toUpper().unicode() : Qt::Key_unknown;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
+using testsupport::digita;
 
 } // namespace
 
