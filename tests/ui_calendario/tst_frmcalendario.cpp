@@ -1,5 +1,6 @@
 // The date picker: today selected at every opening, the two mode words, Importa and Annulla.
 
+#include "common/EditorFinto.h"
 #include "data/Impostazioni.h"
 #include "ui/calendario/TfrmCalendario.h"
 #include "ui/common/EditorScheda.h"
@@ -13,24 +14,6 @@
 #include <array>
 
 namespace {
-
-// The editor's fields as plain texts.
-class EditorFinto : public EditorScheda
-{
-public:
-    QString testoCampo(int campo) const override { return campi[size_t(campo)]; }
-    void impostaCampo(int campo, const QString& testo) override
-    {
-        campi[size_t(campo)] = testo;
-        ++scritture;
-    }
-    QString fileArchivio() const override { return {}; }
-    QString nomeDiario() const override { return {}; }
-    void impostaPosizione(const QString&) override { }
-
-    std::array<QString, kNumeroCampi> campi;
-    int scritture = 0;
-};
 
 const QDate kOggi(2024, 12, 9);
 

@@ -1,34 +1,14 @@
 #pragma once
 
-// What the list and export window tests share: an editor stand-in and diaries written record by
+// What the list and export window tests share: the editor stand-in and diaries written record by
 // record into a temporary program folder.
 
+#include "common/EditorFinto.h"
 #include "data/Scheda.h"
-#include "ui/common/EditorScheda.h"
 
 #include <QFile>
 #include <QList>
 #include <QString>
-
-class EditorFinto : public EditorScheda
-{
-public:
-    QString testoCampo(int campo) const override { return campi[size_t(campo)]; }
-    void impostaCampo(int campo, const QString& testo) override
-    {
-        campi[size_t(campo)] = testo;
-        ++scritture;
-    }
-    QString fileArchivio() const override { return file; }
-    QString nomeDiario() const override { return nome; }
-    void impostaPosizione(const QString& p) override { posizione = p; }
-
-    std::array<QString, kNumeroCampi> campi;
-    QString file;
-    QString nome = QStringLiteral("Diario di prova");
-    QString posizione = QStringLiteral("-");
-    int scritture = 0;
-};
 
 // A sheet with the person's data and the fields the list line shows.
 inline TScheda scheda(const QString& paziente, const QString& data, const QString& peso, const QString& note = {},
