@@ -17,9 +17,46 @@
 #include "ui/stampadiario/TfrmStampaDiario.h"
 #include "ui/stampascheda/TfrmStampaScheda.h"
 
+#include <QEvent>
 #include <QWidget>
 
 namespace app {
+
+namespace {
+
+// Watches a window for its first painting and then, once the event loop is back, runs a task
+// once; removes itself afterwards.
+class PrimaPittura : public QObject
+{
+public:
+    PrimaPittura(QWidget* finestra, std::function<void()> compito)
+        : QObject(finestra)
+        , m_compito(std::move(compito))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched == parent()) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    const std::function<void()> compito = std::move(m_compito);
+                    deleteLater();
+                    compito();
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_compito;
+};
+
+} // namespace
 
 Programma::Programma(const QString& programFolder, std::function<void()> termina)
     : m_termina(std::move(termina))
@@ -28,22 +65,14 @@ Programma::Programma(const QString& programFolder, std::function<void()> termina
     ui::riempiSchermoMassimizzate();
     m_fin.cartella = Finestre::cartellaConSeparatore(programFolder);
 
-    // The persistent windows, in the program's order; the login window comes first and stays the
-    // main window for the whole run. The windows opened on demand get no instance here: each
-    // opener below builds a fresh one.
+    // The login window is the first persistent window and stays the main window for the whole run;
+    // the other five follow in completa(). The windows opened on demand get no instance here:
+    // each opener below builds a fresh one.
     auto* password = new TfrmPassword(m_fin);
     m_password.reset(password);
     m_fin.frmPassword = password;
-    m_apriArchivio.reset(m_fin.frmApriArchivio = new TfrmApriArchivio(m_fin));
-    auto* avvio = new TfrmAvvio(m_fin);
-    m_avvio.reset(avvio);
-    m_fin.frmAvvio = avvio;
-    m_cambiaPassword.reset(m_fin.frmCambiaPassword = new TfrmCambiaPassword(m_fin));
-    m_creaArchivio.reset(m_fin.frmCreaArchivio = new TfrmCreaArchivio(m_fin));
-    m_diario.reset(m_fin.frmDiario = new TfrmDiario(m_fin));
-
     QObject::connect(password, &TfrmPassword::uscita, password, [this] { esci(); });
-    QObject::connect(avvio, &TfrmAvvio::uscita, avvio, [this] { esci(); });
+    m_fin.completa = [this] { completa(); };
     collegaAperture();
 }
 
@@ -57,6 +86,28 @@ Programma::~Programma()
     m_avvio.reset();
     m_apriArchivio.reset();
     m_password.reset();
+}
+
+void Programma::completa()
+{
+    if (m_completo)
+        return;
+    m_completo = true;
+    // In the program's order, after the login window.
+    m_apriArchivio.reset(m_fin.frmApriArchivio = new TfrmApriArchivio(m_fin));
+    auto* avvio = new TfrmAvvio(m_fin);
+    m_avvio.reset(avvio);
+    m_fin.frmAvvio = avvio;
+    m_cambiaPassword.reset(m_fin.frmCambiaPassword = new TfrmCambiaPassword(m_fin));
+    m_creaArchivio.reset(m_fin.frmCreaArchivio = new TfrmCreaArchivio(m_fin));
+    m_diario.reset(m_fin.frmDiario = new TfrmDiario(m_fin));
+    QObject::connect(avvio, &TfrmAvvio::uscita, avvio, [this] { esci(); });
+}
+
+Finestre& Programma::finestre()
+{
+    completa();
+    return m_fin;
 }
 
 void Programma::collegaAperture()
@@ -75,8 +126,15 @@ void Programma::collegaAperture()
 
 void Programma::avvia()
 {
-    m_fin.frmPassword->show();
-    m_fin.frmPassword->activateWindow();
+    QWidget* login = m_fin.frmPassword;
+    if (!m_completo) {
+        // The rest is built once the login window's first painting is over, while the user reads
+        // it; whatever needs a window before then builds it at once (Finestre::assicuraTutte).
+        auto* dopoPittura = new PrimaPittura(login, [this] { completa(); });
+        login->installEventFilter(dopoPittura);
+    }
+    login->show();
+    login->activateWindow();
 }
 
 void Programma::esci()

@@ -22,18 +22,25 @@ public:
     Programma(const Programma&) = delete;
     Programma& operator=(const Programma&) = delete;
 
-    Finestre& finestre() { return m_fin; }
+    // The window set, every persistent window built.
+    Finestre& finestre();
 
-    // Shows the login window, the only window visible at launch.
+    // Shows the login window, the only window visible at launch; the other persistent windows are
+    // built as soon as it has been painted for the first time, so that it comes up sooner.
     void avvia();
 
+    // Whether the five windows after the login window have been built yet.
+    bool completo() const { return m_completo; }
+
 private:
+    void completa();
     void collegaAperture();
     void esci();
 
     Finestre m_fin;
     std::function<void()> m_termina;
     bool m_terminato = false;
+    bool m_completo = false;
     std::unique_ptr<QWidget> m_password, m_apriArchivio, m_avvio, m_cambiaPassword, m_creaArchivio, m_diario;
 };
 

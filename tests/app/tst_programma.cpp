@@ -35,6 +35,9 @@ private slots:
     void cleanup();
 
     void launchShowsOnlyTheLogin();
+    void restIsBuiltAfterTheLoginIsPainted();
+    void loginWorksBeforeTheRestIsBuilt_data();
+    void loginWorksBeforeTheRestIsBuilt();
     void wrongThenRightPasswordReachesTheStartScreen();
     void waysOut_data();
     void waysOut();
@@ -152,6 +155,69 @@ void TestProgramma::launchShowsOnlyTheLogin()
     // The login window has no title-bar buttons; the start screen has the usual ones.
     QVERIFY(!(fin.frmPassword->windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(fin.frmAvvio->windowState() & Qt::WindowMaximized);
+}
+
+namespace {
+
+QStringList nomiFinestre()
+{
+    QStringList names;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName().startsWith(QLatin1String("frm")))
+            names << w->objectName();
+    names.sort();
+    return names;
+}
+
+QWidget* finestraAccesso()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmPassword"))
+            return w;
+    return nullptr;
+}
+
+const QStringList tutteLeFinestre{QStringLiteral("frmApriArchivio"), QStringLiteral("frmAvvio"),
+                                  QStringLiteral("frmCambiaPassword"), QStringLiteral("frmCreaArchivio"),
+                                  QStringLiteral("frmDiario"), QStringLiteral("frmPassword")};
+
+} // namespace
+
+void TestProgramma::restIsBuiltAfterTheLoginIsPainted()
+{
+    // Only the login window exists until it has been painted; the other five follow, once each.
+    QVERIFY(!m_prog->completo());
+    QCOMPARE(nomiFinestre(), QStringList{QStringLiteral("frmPassword")});
+    QTRY_VERIFY(m_prog->completo());
+    QCOMPARE(nomiFinestre(), tutteLeFinestre);
+    QWidget* avvio = m_prog->finestre().frmAvvio;
+    QCoreApplication::processEvents();
+    QCOMPARE(m_prog->finestre().frmAvvio, avvio);
+    QCOMPARE(nomiFinestre(), tutteLeFinestre);
+    QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmPassword")});
+}
+
+void TestProgramma::loginWorksBeforeTheRestIsBuilt_data()
+{
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<QString>("finestra");
+    QTest::newRow("OK") << "cmdOK" << "frmAvvio";
+    QTest::newRow("Cambia password") << "btnCambiaPassword" << "frmCambiaPassword";
+}
+
+void TestProgramma::loginWorksBeforeTheRestIsBuilt()
+{
+    // A user quicker than the first painting still reaches the window asked for.
+    QFETCH(QString, comando);
+    QFETCH(QString, finestra);
+    QVERIFY(!m_prog->completo());
+    QWidget* login = finestraAccesso();
+    QVERIFY(login);
+    digita(login, "txtPassword", QStringLiteral("parcheggiatore"));
+    clicca(login, comando.toLatin1().constData());
+    QVERIFY(m_prog->completo());
+    QCOMPARE(finestreVisibili(), QStringList{finestra});
+    QCOMPARE(nomiFinestre(), tutteLeFinestre);
 }
 
 void TestProgramma::wrongThenRightPasswordReachesTheStartScreen()

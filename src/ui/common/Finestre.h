@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // The persistent windows, reachable by the others through their single instance, and the
@@ -17,6 +19,16 @@ struct Finestre
     QWidget* frmCambiaPassword = nullptr; // TfrmCambiaPassword
     QWidget* frmCreaArchivio = nullptr;   // TfrmCreaArchivio
     QWidget* frmDiario = nullptr;         // TfrmDiario
+
+    // Start-up shows the login window first and builds the other five right after its first
+    // painting; this builds whichever of them are still missing, for a window that needs one
+    // sooner. Does nothing once all six exist, or when empty (a test that builds its own).
+    std::function<void()> completa;
+    void assicuraTutte() const
+    {
+        if (completa)
+            completa();
+    }
 
     // The program folder with a trailing separator.
     static QString cartellaConSeparatore(const QString& folder)

@@ -129,6 +129,7 @@ void TfrmPassword::cmdOKClick()
         m_txtPassword->setFocus();
         return;
     }
+    m_fin.assicuraTutte();
     if (m_fin.frmAvvio) {
         m_fin.frmAvvio->show();
         m_fin.frmAvvio->activateWindow();
@@ -138,6 +139,7 @@ void TfrmPassword::cmdOKClick()
 
 void TfrmPassword::btnCambiaPasswordClick()
 {
+    m_fin.assicuraTutte();
     if (m_fin.frmCambiaPassword) {
         m_fin.frmCambiaPassword->show();
         m_fin.frmCambiaPassword->activateWindow();
