@@ -124,15 +124,17 @@ void Programma::collegaAperture()
     a.expDiario = [cartella](QWidget* owner, EditorScheda* editor) { apriExpDiario(owner, editor, cartella); };
 }
 
-void Programma::avvia()
+void Programma::avvia(std::function<void()> poi)
 {
     QWidget* login = m_fin.frmPassword;
-    if (!m_completo) {
-        // The rest is built once the login window's first painting is over, while the user reads
-        // it; whatever needs a window before then builds it at once (Finestre::assicuraTutte).
-        auto* dopoPittura = new PrimaPittura(login, [this] { completa(); });
-        login->installEventFilter(dopoPittura);
-    }
+    // The rest is built once the login window's first painting is over, while the user reads it;
+    // whatever needs a window before then builds it at once (Finestre::assicuraTutte).
+    auto* dopoPittura = new PrimaPittura(login, [this, poi = std::move(poi)] {
+        completa();
+        if (poi)
+            poi();
+    });
+    login->installEventFilter(dopoPittura);
     login->show();
     login->activateWindow();
 }

@@ -26,8 +26,9 @@ public:
     Finestre& finestre();
 
     // Shows the login window, the only window visible at launch; the other persistent windows are
-    // built as soon as it has been painted for the first time, so that it comes up sooner.
-    void avvia();
+    // built as soon as it has been painted for the first time, so that it comes up sooner, and
+    // then poi runs, if given: whatever else start-up can leave until the login is on screen.
+    void avvia(std::function<void()> poi = {});
 
     // Whether the five windows after the login window have been built yet.
     bool completo() const { return m_completo; }

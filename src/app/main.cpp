@@ -16,11 +16,12 @@ int main(int argc, char** argv)
     // The login window is hidden, not closed, once the start screen is up: the program ends only
     // when one of its ways out says so.
     QApplication::setQuitOnLastWindowClosed(false);
-    // One icon for every window; the desktop pairs the windows with the entry pesalibro.desktop.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/pesalibro.svg")));
+    // The desktop pairs the windows with the entry pesalibro.desktop.
     QGuiApplication::setDesktopFileName(QStringLiteral("pesalibro"));
 
     app::Programma programma(QCoreApplication::applicationDirPath(), [] { QCoreApplication::quit(); });
-    programma.avvia();
+    // One icon for every window, set once the login window is on screen: drawing it at every size
+    // the window system asks for would hold the first window back by several milliseconds.
+    programma.avvia([] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/pesalibro.svg"))); });
     return QApplication::exec();
 }

@@ -36,6 +36,7 @@ private slots:
 
     void launchShowsOnlyTheLogin();
     void restIsBuiltAfterTheLoginIsPainted();
+    void laterWorkRunsOnceAfterTheFirstPainting();
     void loginWorksBeforeTheRestIsBuilt_data();
     void loginWorksBeforeTheRestIsBuilt();
     void wrongThenRightPasswordReachesTheStartScreen();
@@ -195,6 +196,26 @@ void TestProgramma::restIsBuiltAfterTheLoginIsPainted()
     QCOMPARE(m_prog->finestre().frmAvvio, avvio);
     QCOMPARE(nomiFinestre(), tutteLeFinestre);
     QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmPassword")});
+}
+
+void TestProgramma::laterWorkRunsOnceAfterTheFirstPainting()
+{
+    m_prog = std::make_unique<app::Programma>(m_dir->path(), [] {});
+    int runs = 0;
+    bool built = false;
+    m_prog->avvia([&] {
+        ++runs;
+        built = m_prog->completo();
+    });
+    QCOMPARE(runs, 0);
+    QTRY_COMPARE(runs, 1);
+    QVERIFY(built);
+    QWidget* login = m_prog->finestre().frmPassword;
+    login->repaint();
+    login->hide();
+    login->show();
+    QTest::qWait(50);
+    QCOMPARE(runs, 1);
 }
 
 void TestProgramma::loginWorksBeforeTheRestIsBuilt_data()
