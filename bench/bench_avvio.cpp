@@ -22,6 +22,8 @@ struct Tempi
 {
     std::vector<double> dipinto; // ms from start to the first painting done
     std::vector<double> processore; // ms of processor time the process had used by then
+    std::vector<double> pronto; // ms from start to the end of the work left for after that painting
+    std::vector<double> processorePronto; // processor time by then
     std::vector<double> uscita; // ms from start to the end of the process
 };
 
@@ -42,13 +44,16 @@ bool esegui(const QString& program, Tempi& tempi)
         return false;
     const long long fine = avvio::adessoNs();
     const QList<QByteArray> parti = p.readAllStandardOutput().trimmed().split(' ');
-    bool ok = parti.size() == 2;
-    const long long dipinto = ok ? parti[0].toLongLong(&ok) : 0;
-    const long long processore = ok ? parti[1].toLongLong(&ok) : 0;
+    bool ok = parti.size() == 4;
+    long long valori[4] = {};
+    for (int i = 0; ok && i < 4; ++i)
+        valori[i] = parti[i].toLongLong(&ok);
     if (!ok)
         return false;
-    tempi.dipinto.push_back(double(dipinto - t0) / 1e6);
-    tempi.processore.push_back(double(processore) / 1e6);
+    tempi.dipinto.push_back(double(valori[0] - t0) / 1e6);
+    tempi.processore.push_back(double(valori[1]) / 1e6);
+    tempi.pronto.push_back(double(valori[2] - t0) / 1e6);
+    tempi.processorePronto.push_back(double(valori[3]) / 1e6);
     tempi.uscita.push_back(double(fine - t0) / 1e6);
     return true;
 }
@@ -102,10 +107,15 @@ int main(int argc, char** argv)
         regge ? "  (target <= 1.5x: holds)" : "  (target <= 1.5x: MISSED)");
     riga("  processor time used by then", mediana(prog.processore), "", mediana(base.processore),
         "  (not slowed by a busy machine)");
+    std::printf("%-34s %10.1f ms  (processor %.1f ms; the five other windows and the icon, built\n"
+                "%-34s                after the login's first painting)\n",
+        "  every window built", mediana(prog.pronto), mediana(prog.processorePronto), "");
     std::printf("%-34s %10.1f ms  | %-30s %10.1f ms\n", "  process start to exit", mediana(prog.uscita), "",
         mediana(base.uscita));
     riga("bare program, one label", mediana(conTesto.dipinto), "bare program, empty window", b,
         "  (the floor for any window with text)");
     riga("  processor time used by then", mediana(conTesto.processore), "", mediana(base.processore), "");
+    riga("login window shown", p, "bare program, one label", mediana(conTesto.dipinto),
+        "  (what the program adds to that floor)");
     return 0;
 }
