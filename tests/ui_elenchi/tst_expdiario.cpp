@@ -211,7 +211,7 @@ private slots:
         };
         scrivi(Paziente, QByteArray("\t  Verdi \x80 \xE0 \x01"), 14);
         scrivi(Sesso, QByteArray("FX"), 200);                     // length above the capacity of 1
-        scrivi(Note, QByteArray(" \x93citato\x94 \x81  "), 12);
+        scrivi(Note, QByteArray(" \x93" "citato\x94 \x81  "), 12);
         scrivi(Colazione_G1, QByteArray(250, 'c'), 250);
         {
             QFile f(percorso());
@@ -224,6 +224,7 @@ private slots:
         const TScheda atteso = DecodificaScheda(record);
         QCOMPARE(atteso[Paziente], QStringLiteral("Verdi € à"));
         QCOMPARE(atteso[Sesso], QStringLiteral("F"));
+        QVERIFY(atteso[Note].startsWith(QStringLiteral("\u201Ccitato\u201D ")));
         for (int r = 0; r < 2; ++r) {
             QCOMPARE(cella(r, 0), QString::number(r + 1));
             for (int c = 1; c < 24; ++c)
