@@ -2,6 +2,7 @@
 #include "access/Crypt.h"
 #include "platform/gui/MessageBoxes.h"
 #include "ui/common/Finestre.h"
+#include "ui/common/ImmaginePronta.h"
 #include "ui/common/Widgets.h"
 #include "ui/password/TfrmCambiaPassword.h"
 #include "ui/password/TfrmPassword.h"
@@ -10,6 +11,9 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QResource>
+#include <QSvgRenderer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -58,6 +62,9 @@ private slots:
     void storeProblems_data();
     void storeProblems();
     void exitEndsTheProgram();
+    void logoIsDrawnFromItsReadyPicture();
+    void readyPictureRefusesOtherBytes_data();
+    void readyPictureRefusesOtherBytes();
 
     void changeWindowComesAndGoes();
     void changeOkNeedsAllThreeFields();
@@ -266,6 +273,109 @@ void TestAccesso::exitEndsTheProgram()
     QTest::mouseClick(pulsante(m_login.get(), "cmdEsci"), Qt::LeftButton);
     QCOMPARE(uscita.count(), 1);
     QVERIFY(!m_login->isVisible());
+}
+
+namespace {
+
+// The largest difference of one channel between two pictures of the same size.
+int differenza(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (x.size() != y.size())
+        return 256;
+    int peggiore = 0;
+    for (int r = 0; r < x.height(); ++r)
+        for (int c = 0; c < x.width(); ++c) {
+            const QRgb p = x.pixel(c, r), q = y.pixel(c, r);
+            peggiore = std::max({peggiore, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                 std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return peggiore;
+}
+
+} // namespace
+
+void TestAccesso::logoIsDrawnFromItsReadyPicture()
+{
+    // The login's logo is shipped rendered at both scales, the same pixels the SVG gives, and the
+    // window draws those.
+    const QString svg = QStringLiteral(":/accesso/logo_login.svg");
+    QSvgRenderer renderer(svg);
+    QVERIFY(renderer.isValid());
+    for (int scala : {1, 2}) {
+        const QString nome = ui::pronta::risorsa(svg, scala);
+        QVERIFY2(QFile::exists(nome), qPrintable(nome));
+        const QImage pronta = ui::pronta::decodifica(QResource(nome).uncompressedData()).copy();
+        QCOMPARE(pronta.size(), renderer.defaultSize() * scala);
+        QImage attesa(pronta.size(), QImage::Format_ARGB32_Premultiplied);
+        attesa.fill(Qt::transparent);
+        {
+            QPainter p(&attesa);
+            p.setRenderHint(QPainter::Antialiasing);
+            renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(attesa.size())));
+        }
+        QVERIFY(differenza(pronta, attesa) <= 1);
+    }
+
+    mostraLogin();
+    auto* logo = m_login->findChild<ui::Immagine*>(QStringLiteral("imgLogo"));
+    QVERIFY(logo);
+    QCOMPARE(logo->size(), renderer.defaultSize());
+    const int scala = qRound(logo->devicePixelRatioF());
+    QImage disegnata(logo->size() * scala, QImage::Format_ARGB32_Premultiplied);
+    disegnata.setDevicePixelRatio(scala);
+    disegnata.fill(Qt::transparent);
+    logo->render(&disegnata, QPoint(), QRegion(), QWidget::DrawChildren);
+    QVERIFY(logo->dallaPronta());
+    const QImage pronta =
+        ui::pronta::decodifica(QResource(ui::pronta::risorsa(svg, scala)).uncompressedData()).copy();
+    QCOMPARE(differenza(disegnata, pronta), 0);
+
+    // At any other size the SVG is drawn, scaled to the place as before.
+    logo->resize(164, 80);
+    QImage piccola(logo->size(), QImage::Format_ARGB32_Premultiplied);
+    piccola.fill(Qt::transparent);
+    logo->render(&piccola, QPoint(), QRegion(), QWidget::DrawChildren);
+    QVERIFY(!logo->dallaPronta());
+    QImage vuota(logo->size(), QImage::Format_ARGB32_Premultiplied);
+    vuota.fill(Qt::transparent);
+    QVERIFY(differenza(piccola, vuota) > 200);
+}
+
+void TestAccesso::readyPictureRefusesOtherBytes_data()
+{
+    QImage img(3, 2, QImage::Format_ARGB32_Premultiplied);
+    img.fill(QColor(10, 20, 30, 255));
+    const QByteArray buona = ui::pronta::codifica(img);
+    QTest::addColumn<QByteArray>("dati");
+    QTest::addColumn<bool>("valida");
+    QTest::newRow("as written") << buona << true;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("header only") << buona.left(16) << false;
+    QTest::newRow("one byte short") << buona.chopped(1) << false;
+    QTest::newRow("one byte more") << buona + 'x' << false;
+    QByteArray firma = buona;
+    firma[0] = 'X';
+    QTest::newRow("another signature") << firma << false;
+    QByteArray zero = buona;
+    zero[8] = zero[9] = zero[10] = zero[11] = 0;
+    QTest::newRow("no width") << zero << false;
+    QByteArray enorme = buona;
+    enorme[11] = char(0x7F);
+    QTest::newRow("width beyond any picture") << enorme << false;
+}
+
+void TestAccesso::readyPictureRefusesOtherBytes()
+{
+    QFETCH(QByteArray, dati);
+    QFETCH(bool, valida);
+    const QImage img = ui::pronta::decodifica(dati);
+    QCOMPARE(!img.isNull(), valida);
+    if (valida) {
+        QCOMPARE(img.size(), QSize(3, 2));
+        QCOMPARE(img.pixel(2, 1), qRgba(10, 20, 30, 255));
+    }
 }
 
 void TestAccesso::changeWindowComesAndGoes()

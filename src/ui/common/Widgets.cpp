@@ -1,11 +1,16 @@
 #include "ui/common/Widgets.h"
 
+#include "ui/common/ImmaginePronta.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
+#include <QImage>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResource>
 #include <QScreen>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
@@ -107,7 +112,7 @@ void Rettangolo::paintEvent(QPaintEvent*)
 
 Immagine::Immagine(QWidget* parent, const QString& name, QRect geometry, const QString& resource, bool clickable)
     : QWidget(parent)
-    , m_renderer(new QSvgRenderer(resource, this))
+    , m_resource(resource)
     , m_clickable(clickable)
 {
     setObjectName(name);
@@ -116,16 +121,50 @@ Immagine::Immagine(QWidget* parent, const QString& name, QRect geometry, const Q
         setCursor(Qt::PointingHandCursor);
 }
 
+QSvgRenderer* Immagine::renderer()
+{
+    if (!m_renderer)
+        m_renderer = new QSvgRenderer(m_resource, this);
+    return m_renderer;
+}
+
+const QImage& Immagine::pronta(int scala)
+{
+    QImage& img = m_pronte[scala - 1];
+    if (!m_cercate[scala - 1]) {
+        m_cercate[scala - 1] = true;
+        const QString nome = pronta::risorsa(m_resource, scala);
+        if (!nome.isEmpty() && QFile::exists(nome)) {
+            // Compiled-in resources are compressed: the picture keeps its own copy of the bytes.
+            img = pronta::decodifica(QResource(nome).uncompressedData()).copy();
+        }
+    }
+    return img;
+}
+
 void Immagine::paintEvent(QPaintEvent*)
 {
-    if (!m_renderer->isValid())
-        return;
     QPainter p(this);
+    // Ready pixels only where they land one to one on the screen's pixels.
+    const qreal dpr = devicePixelRatioF();
+    const int scala = dpr == 1.0 ? 1 : dpr == 2.0 ? 2 : 0;
+    m_dallaPronta = false;
+    if (scala) {
+        const QImage& img = pronta(scala);
+        if (!img.isNull() && img.size() == size() * scala) {
+            p.drawImage(QRect(QPoint(0, 0), size()), img);
+            m_dallaPronta = true;
+            return;
+        }
+    }
+    QSvgRenderer* svg = renderer();
+    if (!svg->isValid())
+        return;
     p.setRenderHint(QPainter::Antialiasing);
-    QSizeF size = m_renderer->defaultSize();
+    QSizeF size = svg->defaultSize();
     size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
     const QRectF target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
-    m_renderer->render(&p, target);
+    svg->render(&p, target);
 }
 
 void Immagine::mousePressEvent(QMouseEvent* e)

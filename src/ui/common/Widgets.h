@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -72,7 +73,8 @@ private:
 };
 
 // A picture drawn from an SVG resource, scaled to its place. Clickable pictures have a hand
-// cursor and emit clicked(); every picture may carry a status hint.
+// cursor and emit clicked(); every picture may carry a status hint. The SVG is read when first
+// drawn; a picture rendered at build time (ImmaginePronta.h) is drawn instead when it fits.
 class Immagine : public QWidget
 {
     Q_OBJECT
@@ -80,6 +82,8 @@ public:
     Immagine(QWidget* parent, const QString& name, QRect geometry, const QString& resource,
              bool clickable = false);
     bool cliccabile() const { return m_clickable; }
+    // Whether the last painting drew the picture rendered at build time rather than the SVG.
+    bool dallaPronta() const { return m_dallaPronta; }
 
 signals:
     void clicked();
@@ -92,7 +96,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
-    QSvgRenderer* m_renderer;
+    QSvgRenderer* renderer();
+    const QImage& pronta(int scala);
+
+    QString m_resource;
+    QSvgRenderer* m_renderer = nullptr; // made when first needed
+    QImage m_pronte[2]; // the ready pictures at scale 1 and 2, null where there is none
+    bool m_cercate[2] = { false, false };
+    bool m_dallaPronta = false;
     bool m_clickable;
     bool m_pressed = false;
 };
