@@ -3,8 +3,8 @@
 // What the benchmarks share: a large diary written to a temporary folder, clocks, memory readings
 // from /proc, and a line format that puts every figure beside its baseline.
 
+#include "common/EditorFinto.h"
 #include "data/Scheda.h"
-#include "ui/common/EditorScheda.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -162,20 +162,11 @@ inline void limite(const char* nome, double valore, const char* unita, double ma
         valore <= massimo ? "holds" : "MISSED");
 }
 
-// The editor as the list and export windows see it, pointing at one diary.
-class EditorDiBanco : public EditorScheda
+// The editor as the list and export windows see it: the tests' double, named after the diary the
+// benchmarks write.
+struct EditorDiBanco : EditorFinto
 {
-public:
-    QString testoCampo(int campo) const override { return campi[size_t(campo)]; }
-    void impostaCampo(int campo, const QString& testo) override { campi[size_t(campo)] = testo; }
-    QString fileArchivio() const override { return file; }
-    QString nomeDiario() const override { return nome; }
-    void impostaPosizione(const QString& p) override { posizione = p; }
-
-    std::array<QString, kNumeroCampi> campi;
-    QString file;
-    QString nome = QStringLiteral("Rossi Mario");
-    QString posizione;
+    EditorDiBanco() { nome = QStringLiteral("Rossi Mario"); }
 };
 
 } // namespace banco
