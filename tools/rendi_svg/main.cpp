@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     for (int i = 3; i < argc; ++i) {
         const QString nome = QString::fromLocal8Bit(argv[i]);
         QSvgRenderer svg(sorgente.filePath(nome));
-        if (!svg.isValid() || svg.defaultSize().isEmpty()) {
+        if (!nome.endsWith(QLatin1String(".svg")) || !svg.isValid() || svg.defaultSize().isEmpty()) {
             std::fprintf(stderr, "rendi_svg: %s is not a picture\n", argv[i]);
             return 1;
         }
@@ -39,10 +39,7 @@ int main(int argc, char** argv)
                 p.setRenderHint(QPainter::Antialiasing);
                 svg.render(&p, QRectF(QPointF(0, 0), QSizeF(img.size())));
             }
-            QString base = nome;
-            base.chop(4); // ".svg"
-            const QString file
-                = uscita.filePath(base + (scala == 2 ? QStringLiteral("@2x.img") : QStringLiteral(".img")));
+            const QString file = uscita.filePath(ui::pronta::nome(nome, scala));
             QDir().mkpath(QFileInfo(file).path());
             QFile out(file);
             if (!out.open(QIODevice::WriteOnly) || out.write(ui::pronta::codifica(img)) < 0 || !out.flush()) {

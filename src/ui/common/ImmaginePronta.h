@@ -20,15 +20,21 @@ namespace ui::pronta {
 inline constexpr char firma[] = "PSLBIMG1";
 inline constexpr qsizetype testata = 16;
 
+// The name of the ready picture for an SVG path ending in ".svg", at a scale (1 or 2):
+// "a/b.svg" gives "a/b.img" or "a/b@2x.img".
+inline QString nome(QString svg, int scala)
+{
+    svg.chop(4);
+    return svg + (scala == 2 ? QStringLiteral("@2x.img") : QStringLiteral(".img"));
+}
+
 // The resource of the ready picture for an SVG resource at a scale (1 or 2); empty when the
 // resource is not an SVG under ":/".
 inline QString risorsa(const QString& svg, int scala)
 {
     if (!svg.startsWith(QLatin1String(":/")) || !svg.endsWith(QLatin1String(".svg")))
         return {};
-    QString nome = QStringLiteral(":/pronte/") + svg.mid(2);
-    nome.chop(4);
-    return nome + (scala == 2 ? QStringLiteral("@2x.img") : QStringLiteral(".img"));
+    return QStringLiteral(":/pronte/") + nome(svg.mid(2), scala);
 }
 
 inline QByteArray codifica(const QImage& immagine)
