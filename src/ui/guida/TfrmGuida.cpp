@@ -39,11 +39,8 @@ TfrmGuida::TfrmGuida(QWidget* owner, const QString& programFolder)
                                     ui::carattere(QStringLiteral("Tahoma"), 14));
     m_lnkWeb->aggancia(imgPDF);
 
-    m_btnChiudi = new QPushButton(QStringLiteral("Chiudi"), pan);
-    m_btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
-    m_btnChiudi->setGeometry(472, 490, 161, 38);
-    m_btnChiudi->setCursor(Qt::PointingHandCursor);
-    m_btnChiudi->setFont(ui::carattere(QStringLiteral("Verdana"), 10));
+    m_btnChiudi
+        = ui::pulsante(pan, QStringLiteral("btnChiudi"), QRect(472, 490, 161, 38), QStringLiteral("Chiudi"), 10);
     m_btnChiudi->setDefault(true);
 
     // The close button comes first in the tab order and takes the focus.

@@ -32,13 +32,10 @@ TfrmInfo::TfrmInfo(QWidget* owner)
     new ui::Immagine(pan, QStringLiteral("imgUtente"), QRect(8, 112, 425, 110), QStringLiteral(":/info/utente.svg"));
     new ui::Immagine(pan, QStringLiteral("imgWarning"), QRect(8, 230, 425, 249), QStringLiteral(":/info/warning.svg"));
 
-    m_btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
-    m_btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
     // Its place is counted from the panel, whose lower edge it overhangs: it lies on the window so
     // that it is not cut off.
-    m_btnChiudi->setGeometry(QRect(pan->pos() + QPoint(280, 504), QSize(161, 41)));
-    m_btnChiudi->setCursor(Qt::PointingHandCursor);
-    m_btnChiudi->setFont(ui::carattere(QStringLiteral("Verdana"), 12));
+    m_btnChiudi = ui::pulsante(this, QStringLiteral("btnChiudi"), QRect(pan->pos() + QPoint(280, 504), QSize(161, 41)),
+        QStringLiteral("Chiudi"), 12);
     m_btnChiudi->setDefault(true);
 
     auto* imgEmail = new ui::Immagine(this, QStringLiteral("imgEmail"), QRect(15, 531, 23, 16),

@@ -23,11 +23,8 @@ TfrmSplash::TfrmSplash(QWidget* owner)
                              ui::carattere(QStringLiteral("Tahoma"), 14));
     m_lnkWeb->aggancia(imgWeb);
 
-    m_btnChiudi = new QPushButton(QStringLiteral("Chiudi"), pan);
-    m_btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
-    m_btnChiudi->setGeometry(473, 402, 160, 34);
-    m_btnChiudi->setCursor(Qt::PointingHandCursor);
-    m_btnChiudi->setFont(ui::carattere(QStringLiteral("Verdana"), 10));
+    m_btnChiudi
+        = ui::pulsante(pan, QStringLiteral("btnChiudi"), QRect(473, 402, 160, 34), QStringLiteral("Chiudi"), 10);
     m_btnChiudi->setDefault(true);
 
     connect(m_lnkWeb, &ui::Collegamento::clicked, this, &TfrmSplash::lnkWebClick);
