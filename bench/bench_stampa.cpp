@@ -6,7 +6,7 @@
 #include "Banco.h"
 
 #include "platform/gui/MessageBoxes.h"
-#include "platform/gui/Stampa.h"
+#include "stampa/Stampa.h"
 #include "report/Designs.h"
 #include "ui/riepdiario/ListaSchede.h"
 #include "ui/riepdiario/TfrmRiepDiario.h"

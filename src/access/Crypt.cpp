@@ -1,8 +1,7 @@
 #include "access/Crypt.h"
 
-#include "data/Scheda.h"
-#include "data/Valori.h"
 #include "platform/IniFile.h"
+#include "platform/Testo.h"
 
 #include <QDir>
 

@@ -62,26 +62,6 @@ QString nomeEditCampo(int campo)
     return QStringLiteral("txt") + QLatin1StringView(n.data(), qsizetype(n.size()));
 }
 
-QStringView Rifila(QStringView text)
-{
-    qsizetype b = 0, e = text.size();
-    while (b < e && text[b].unicode() <= 32)
-        ++b;
-    while (e > b && text[e - 1].unicode() <= 32)
-        --e;
-    return text.mid(b, e - b);
-}
-
-QString Rifila(const QString& text)
-{
-    const QStringView v = Rifila(QStringView(text));
-    if (v.size() == text.size())
-        return text;
-    return v.toString();
-}
-
-bool Vuoto(const QString& text) { return Rifila(QStringView(text)).isEmpty(); }
-
 QByteArray CodificaScheda(const TScheda& scheda)
 {
     QByteArray record(kDimensioneScheda, '\0');

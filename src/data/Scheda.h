@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Testo.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -55,11 +57,6 @@ struct TScheda
     const QString& operator[](int campo) const { return campi[size_t(campo)]; }
     bool operator==(const TScheda&) const = default;
 };
-
-// Removes the characters of code 32 or less from both ends.
-QString Rifila(const QString& text);
-QStringView Rifila(QStringView text);
-bool Vuoto(const QString& text);
 
 // Encodes the 38 texts: each trimmed, converted to code page 1252, cut to its capacity.
 // The bytes after a field's characters are zero.

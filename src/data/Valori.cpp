@@ -212,22 +212,4 @@ RisultatoKcal CalcolaTotKcal(const std::array<QString, 5>& kcal)
 
 QString ZeroSeVuoto(const QString& text) { return Vuoto(text) ? QStringLiteral("0") : text; }
 
-QString MaiuscoloAscii(const QString& text)
-{
-    QString out = text;
-    for (QChar& c : out)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 32);
-    return out;
-}
-
-QString MinuscoloAscii(const QString& text)
-{
-    QString out = text;
-    for (QChar& c : out)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + 32);
-    return out;
-}
-
 QString MaiuscoloSesso(const QString& text) { return MaiuscoloAscii(Rifila(text)); }

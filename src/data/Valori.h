@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Testo.h"
+
 #include <QString>
 
 #include <array>
@@ -36,6 +38,3 @@ RisultatoKcal CalcolaTotKcal(const std::array<QString, 5>& kcal);
 QString ZeroSeVuoto(const QString& text);
 // Trimmed, with a-z raised to A-Z.
 QString MaiuscoloSesso(const QString& text);
-// Only the ASCII letters change case.
-QString MaiuscoloAscii(const QString& text);
-QString MinuscoloAscii(const QString& text);

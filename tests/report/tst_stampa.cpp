@@ -2,7 +2,7 @@
 // real print dialog when no printer is installed.
 #include "data/Impostazioni.h"
 #include "platform/gui/MessageBoxes.h"
-#include "platform/gui/Stampa.h"
+#include "stampa/Stampa.h"
 #include "report/Designs.h"
 
 #include <QApplication>

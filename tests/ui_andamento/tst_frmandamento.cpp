@@ -5,7 +5,7 @@
 
 #include "data/Impostazioni.h"
 #include "platform/gui/MessageBoxes.h"
-#include "platform/gui/Stampa.h"
+#include "stampa/Stampa.h"
 #include "report/Painter.h"
 #include "report/Report.h"
 #include "ui/andamento/StampaAndamento.h"

@@ -3,7 +3,7 @@
 
 #include "data/RigaElenco.h"
 #include "platform/gui/MessageBoxes.h"
-#include "platform/gui/Stampa.h"
+#include "stampa/Stampa.h"
 #include "data/Impostazioni.h"
 #include "ui/common/Modale.h"
 #include "ui/riepdiario/ListaSchede.h"

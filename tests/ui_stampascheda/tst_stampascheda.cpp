@@ -1,6 +1,6 @@
 // The printed day sheet window: its look, and what Stampa and Annulla hand to the print seam.
 #include "platform/gui/MessageBoxes.h"
-#include "platform/gui/Stampa.h"
+#include "stampa/Stampa.h"
 #include "report/Report.h"
 #include "ui/common/EditorScheda.h"
 #include "ui/common/Modale.h"

@@ -3,7 +3,7 @@
 #include "data/Archivio.h"
 #include "data/Impostazioni.h"
 #include "platform/gui/MessageBoxes.h"
-#include "platform/gui/Stampa.h"
+#include "stampa/Stampa.h"
 #include "report/Report.h"
 #include "ui/andamento/StampaAndamento.h"
 #include "ui/common/EditorScheda.h"

@@ -1,6 +1,6 @@
 #include "ui/riepdiario/StampaElenco.h"
 
-#include "platform/gui/Stampa.h"
+#include "stampa/Stampa.h"
 #include "report/Designs.h"
 
 namespace ui {

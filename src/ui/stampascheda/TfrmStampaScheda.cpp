@@ -2,7 +2,7 @@
 
 #include "data/Impostazioni.h"
 #include "platform/gui/ErrorHandler.h"
-#include "platform/gui/Stampa.h"
+#include "stampa/Stampa.h"
 #include "report/Designs.h"
 #include "ui/common/EditorScheda.h"
 #include "ui/common/Modale.h"

@@ -1,4 +1,4 @@
-#include "platform/gui/Stampa.h"
+#include "stampa/Stampa.h"
 
 #include "platform/gui/MessageBoxes.h"
 #include "report/Painter.h"
