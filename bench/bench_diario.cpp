@@ -6,6 +6,7 @@
 
 #include "data/Impostazioni.h"
 #include "platform/gui/MessageBoxes.h"
+#include "ui/avvio/TfrmAvvio.h"
 #include "ui/common/Finestre.h"
 #include "ui/diario/TfrmDiario.h"
 
@@ -24,7 +25,7 @@ namespace {
 struct Banco
 {
     Finestre finestre;
-    QWidget avvio;
+    TfrmAvvio avvio { finestre };
     std::unique_ptr<TfrmDiario> editor;
     qint64 schede = 0;
 

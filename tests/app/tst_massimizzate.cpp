@@ -3,7 +3,13 @@
 #include "access/Crypt.h"
 #include "app/Programma.h"
 #include "platform/gui/MessageBoxes.h"
+#include "ui/apriarchivio/TfrmApriArchivio.h"
+#include "ui/avvio/TfrmAvvio.h"
 #include "ui/common/Widgets.h"
+#include "ui/creaarchivio/TfrmCreaArchivio.h"
+#include "ui/diario/TfrmDiario.h"
+#include "ui/password/TfrmCambiaPassword.h"
+#include "ui/password/TfrmPassword.h"
 
 #include <QApplication>
 #include <QFile>

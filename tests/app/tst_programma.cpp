@@ -5,8 +5,14 @@
 #include "data/Scheda.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/Shell.h"
+#include "ui/apriarchivio/TfrmApriArchivio.h"
+#include "ui/avvio/TfrmAvvio.h"
 #include "ui/common/EditorScheda.h"
 #include "ui/common/Modale.h"
+#include "ui/creaarchivio/TfrmCreaArchivio.h"
+#include "ui/diario/TfrmDiario.h"
+#include "ui/password/TfrmCambiaPassword.h"
+#include "ui/password/TfrmPassword.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -2,10 +2,16 @@
 // something. With PESALIBRO_SCHERMATE=<folder> the windows are saved there as PNG pictures.
 #include "access/Crypt.h"
 #include "app/Programma.h"
+#include "ui/apriarchivio/TfrmApriArchivio.h"
+#include "ui/avvio/TfrmAvvio.h"
 #include "ui/common/Widgets.h"
+#include "ui/creaarchivio/TfrmCreaArchivio.h"
+#include "ui/diario/TfrmDiario.h"
 #include "ui/guida/TfrmGuida.h"
 #include "ui/info/TfrmInfo.h"
 #include "ui/info/TfrmSplash.h"
+#include "ui/password/TfrmCambiaPassword.h"
+#include "ui/password/TfrmPassword.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,8 +77,9 @@ void TestSchermate::windows()
     QFETCH(QString, file);
     Finestre& fin = m_prog->finestre();
     QWidget* w = nullptr;
-    for (QWidget* candidate :
-         {fin.frmPassword, fin.frmCambiaPassword, fin.frmAvvio, fin.frmCreaArchivio, fin.frmApriArchivio})
+    QWidget* const persistenti[] = {fin.frmPassword, fin.frmCambiaPassword, fin.frmAvvio, fin.frmCreaArchivio,
+                                    fin.frmApriArchivio};
+    for (QWidget* candidate : persistenti)
         if (candidate->objectName() == window)
             w = candidate;
     QVERIFY(w);

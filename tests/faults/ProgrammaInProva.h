@@ -9,8 +9,14 @@
 #include "data/Scheda.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/Shell.h"
+#include "ui/apriarchivio/TfrmApriArchivio.h"
+#include "ui/avvio/TfrmAvvio.h"
 #include "ui/common/EditorScheda.h"
 #include "ui/common/Modale.h"
+#include "ui/creaarchivio/TfrmCreaArchivio.h"
+#include "ui/diario/TfrmDiario.h"
+#include "ui/password/TfrmCambiaPassword.h"
+#include "ui/password/TfrmPassword.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -126,8 +132,8 @@ struct ProgrammaInProva
 
     QString percorso(const QString& name) const { return dir->filePath(name); }
     Finestre& fin() { return programma->finestre(); }
-    EditorScheda* editor() { return dynamic_cast<EditorScheda*>(fin().frmDiario); }
-    QString posizione() { return fin().frmDiario->findChild<QLabel*>(QStringLiteral("lblPosizione"))->text(); }
+    EditorScheda* editor() { return fin().frmDiario; }
+    QString posizione() { return fin().frmDiario->posizione(); }
 
     QStringList finestreVisibili() const
     {

@@ -3,10 +3,16 @@
 // folder while it is open, records whose length bytes exceed their fields, a profile full of
 // binary garbage. No sheet is lost, every message is the right one, nothing crashes.
 #include "ProgrammaInProva.h"
+#include "ui/apriarchivio/TfrmApriArchivio.h"
+#include "ui/avvio/TfrmAvvio.h"
+#include "ui/creaarchivio/TfrmCreaArchivio.h"
+#include "ui/diario/TfrmDiario.h"
+#include "ui/password/TfrmCambiaPassword.h"
+#include "ui/password/TfrmPassword.h"
 
 #include "data/Profilo.h"
 #include "platform/Cp1252.h"
-#include "platform/gui/Stampa.h"
+#include "stampa/Stampa.h"
 #include "ui/expdiario/GrigliaSchede.h"
 #include "ui/expdiario/TfrmExpDiario.h"
 #include "ui/riepdiario/ListaSchede.h"

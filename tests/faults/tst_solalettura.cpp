@@ -6,6 +6,12 @@
 // senza_privilegi.sh, which drops to the user nobody. Started with rights that ignore
 // permissions, the program skips itself.
 #include "ProgrammaInProva.h"
+#include "ui/apriarchivio/TfrmApriArchivio.h"
+#include "ui/avvio/TfrmAvvio.h"
+#include "ui/creaarchivio/TfrmCreaArchivio.h"
+#include "ui/diario/TfrmDiario.h"
+#include "ui/password/TfrmCambiaPassword.h"
+#include "ui/password/TfrmPassword.h"
 
 #include "data/Profilo.h"
 #include "ui/expdiario/GrigliaSchede.h"

@@ -1,6 +1,7 @@
 // The login and the password-change windows, driven by their controls.
 #include "access/Crypt.h"
 #include "platform/gui/MessageBoxes.h"
+#include "ui/avvio/TfrmAvvio.h"
 #include "ui/common/Finestre.h"
 #include "ui/common/ImmaginePronta.h"
 #include "ui/common/Widgets.h"
@@ -89,7 +90,7 @@ private:
     FakeMessageBoxes m_msg;
     std::unique_ptr<TfrmPassword> m_login;
     std::unique_ptr<TfrmCambiaPassword> m_cambio;
-    std::unique_ptr<QWidget> m_avvio;
+    std::unique_ptr<TfrmAvvio> m_avvio;
 };
 
 void TestAccesso::init()
@@ -101,7 +102,7 @@ void TestAccesso::init()
     ScriviPassword(m_fin.cartella, PasswordDaMemorizzare(QStringLiteral("parcheggiatore")));
     m_msg = FakeMessageBoxes();
     impostaMessaggi(&m_msg);
-    m_avvio = std::make_unique<QWidget>();
+    m_avvio = std::make_unique<TfrmAvvio>(m_fin);
     m_fin.frmAvvio = m_avvio.get();
     m_login = std::make_unique<TfrmPassword>(m_fin);
     m_fin.frmPassword = m_login.get();

@@ -4,15 +4,21 @@
 #include "data/Scheda.h"
 #include "platform/gui/MessageBoxes.h"
 #include "ui/andamento/TfrmAndamento.h"
+#include "ui/apriarchivio/TfrmApriArchivio.h"
+#include "ui/avvio/TfrmAvvio.h"
 #include "ui/calendario/TfrmCalendario.h"
 #include "ui/common/EditorScheda.h"
 #include "ui/common/NomiAccessibili.h"
 #include "ui/common/Widgets.h"
+#include "ui/creaarchivio/TfrmCreaArchivio.h"
+#include "ui/diario/TfrmDiario.h"
 #include "ui/expdiario/TfrmExpDiario.h"
 #include "ui/guida/TfrmGuida.h"
 #include "ui/imc/TfrmImc.h"
 #include "ui/info/TfrmInfo.h"
 #include "ui/info/TfrmSplash.h"
+#include "ui/password/TfrmCambiaPassword.h"
+#include "ui/password/TfrmPassword.h"
 #include "ui/riepdiario/TfrmRiepDiario.h"
 #include "ui/stampadiario/TfrmStampaDiario.h"
 #include "ui/stampascheda/TfrmStampaScheda.h"
@@ -102,7 +108,7 @@ private slots:
         m_suRichiesta.emplace_back(new TfrmStampaScheda(nullptr, &m_editor));
         m_suRichiesta.emplace_back(new TfrmExpDiario(nullptr, &m_editor, m_dir->path()));
         m_suRichiesta.emplace_back(new TfrmImc(nullptr));
-        m_suRichiesta.emplace_back(new TfrmCalendario(nullptr, &m_editor));
+        m_suRichiesta.emplace_back(new TfrmCalendario(nullptr, &m_editor, TfrmCalendario::Modo::DataRilevamento));
         m_suRichiesta.emplace_back(new TfrmGuida(nullptr, m_dir->path()));
         m_suRichiesta.emplace_back(new TfrmInfo(nullptr));
         m_suRichiesta.emplace_back(new TfrmSplash(nullptr));

@@ -1,10 +1,12 @@
 // The start screen: its commands, the windows it opens and the ways out.
 #include "platform/gui/Shell.h"
+#include "ui/apriarchivio/TfrmApriArchivio.h"
 #include "ui/avvio/TfrmAvvio.h"
 #include "ui/common/Aperture.h"
 #include "ui/common/Finestre.h"
 #include "ui/common/Modale.h"
 #include "ui/common/Widgets.h"
+#include "ui/creaarchivio/TfrmCreaArchivio.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -43,7 +45,8 @@ private:
 
     Finestre m_fin;
     FakeShell m_shell;
-    std::unique_ptr<QWidget> m_crea, m_apri;
+    std::unique_ptr<TfrmCreaArchivio> m_crea;
+    std::unique_ptr<TfrmApriArchivio> m_apri;
     std::unique_ptr<TfrmAvvio> m_avvio;
 };
 
@@ -51,8 +54,8 @@ void TestAvvio::init()
 {
     m_fin = Finestre();
     m_fin.cartella = QDir::tempPath() + QLatin1Char('/');
-    m_crea = std::make_unique<QWidget>();
-    m_apri = std::make_unique<QWidget>();
+    m_crea = std::make_unique<TfrmCreaArchivio>(m_fin);
+    m_apri = std::make_unique<TfrmApriArchivio>(m_fin);
     m_fin.frmCreaArchivio = m_crea.get();
     m_fin.frmApriArchivio = m_apri.get();
     m_avvio = std::make_unique<TfrmAvvio>(m_fin);

@@ -46,7 +46,7 @@ void TestFrmCalendario::finestra()
     owner.resize(800, 600);
     owner.move(100, 50);
     owner.show();
-    TfrmCalendario cal(&owner, &editor);
+    TfrmCalendario cal(&owner, &editor, TfrmCalendario::Modo::DataRilevamento);
     QCOMPARE(cal.windowTitle(), QStringLiteral(" Importazione data"));
     QCOMPARE(cal.size(), QSize(253, 294));
     QVERIFY(!cal.windowFlags().testFlag(Qt::WindowCloseButtonHint));
@@ -64,31 +64,32 @@ void TestFrmCalendario::oggiSelezionatoAdOgniApertura()
 {
     editor.campi[Data] = QStringLiteral("01/01/2000");
     {
-        TfrmCalendario cal(nullptr, &editor);
+        TfrmCalendario cal(nullptr, &editor, TfrmCalendario::Modo::DataRilevamento);
         QCOMPARE(cal.calendario()->selectedDate(), kOggi);
         cal.calendario()->setSelectedDate(QDate(2001, 5, 5));
     }
-    TfrmCalendario cal(nullptr, &editor);
+    TfrmCalendario cal(nullptr, &editor, TfrmCalendario::Modo::DataRilevamento);
     QCOMPARE(cal.calendario()->selectedDate(), kOggi);
 }
 
 void TestFrmCalendario::modi_data()
 {
-    QTest::addColumn<QString>("modo");
+    QTest::addColumn<int>("modo"); // TfrmCalendario::Modo
     QTest::addColumn<bool>("importa");
     QTest::addColumn<QDate>("data");
     QTest::addColumn<int>("campo"); // the field written, or -1
-    QTest::newRow("nascita, Importa") << "diari_datanasc" << true << QDate(1975, 3, 1) << int(DataNasc);
-    QTest::newRow("nascita, Annulla") << "diari_datanasc" << false << QDate(1975, 3, 1) << -1;
-    QTest::newRow("rilevamento, Importa") << "diario_data" << true << QDate(2024, 2, 29) << int(Data);
-    QTest::newRow("rilevamento, oggi") << "diario_data" << true << QDate() << int(Data);
-    QTest::newRow("rilevamento, Annulla") << "diario_data" << false << QDate(2024, 2, 29) << -1;
-    QTest::newRow("modo sconosciuto") << "altro" << true << QDate(2024, 2, 29) << -1;
+    const int nascita = int(TfrmCalendario::Modo::DataNascita);
+    const int rilevamento = int(TfrmCalendario::Modo::DataRilevamento);
+    QTest::newRow("nascita, Importa") << nascita << true << QDate(1975, 3, 1) << int(DataNasc);
+    QTest::newRow("nascita, Annulla") << nascita << false << QDate(1975, 3, 1) << -1;
+    QTest::newRow("rilevamento, Importa") << rilevamento << true << QDate(2024, 2, 29) << int(Data);
+    QTest::newRow("rilevamento, oggi") << rilevamento << true << QDate() << int(Data);
+    QTest::newRow("rilevamento, Annulla") << rilevamento << false << QDate(2024, 2, 29) << -1;
 }
 
 void TestFrmCalendario::modi()
 {
-    QFETCH(QString, modo);
+    QFETCH(int, modo);
     QFETCH(bool, importa);
     QFETCH(QDate, data);
     QFETCH(int, campo);
@@ -96,8 +97,10 @@ void TestFrmCalendario::modi()
     editor.campi[Data] = QStringLiteral("11/11/2011");
     const auto prima = editor.campi;
 
-    TfrmCalendario cal(nullptr, &editor);
-    cal.impostaModalita(modo);
+    TfrmCalendario cal(nullptr, &editor, TfrmCalendario::Modo(modo));
+    // The window still shows its mode's word, as it always has.
+    QCOMPARE(cal.findChild<QLabel*>("lblMemory")->text(),
+             modo == int(TfrmCalendario::Modo::DataNascita) ? "diari_datanasc" : "diario_data");
     cal.show();
     if (data.isValid())
         cal.calendario()->setSelectedDate(data);
@@ -109,7 +112,7 @@ void TestFrmCalendario::modi()
         atteso[size_t(campo)] = impostazioni::testoData(data.isValid() ? data : kOggi);
     QCOMPARE(editor.campi, atteso);
     QCOMPARE(editor.scritture, campo >= 0 ? 1 : 0);
-    if (modo == QLatin1String("diari_datanasc") && importa) {
+    if (modo == int(TfrmCalendario::Modo::DataNascita) && importa) {
         const QString sep = impostazioni::separatoreData();
         QCOMPARE(
             editor.campi[DataNasc], QStringLiteral("01") + sep + QStringLiteral("03") + sep + QStringLiteral("1975"));
@@ -119,7 +122,7 @@ void TestFrmCalendario::modi()
 // With PESALIBRO_SCHERMATE set, a picture of the picker is saved in that folder.
 void TestFrmCalendario::schermata()
 {
-    TfrmCalendario cal(nullptr, &editor);
+    TfrmCalendario cal(nullptr, &editor, TfrmCalendario::Modo::DataRilevamento);
     cal.show();
     const QImage img = cal.grab().toImage();
     QCOMPARE(img.size(), QSize(253, 294));

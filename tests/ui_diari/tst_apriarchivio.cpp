@@ -1,6 +1,8 @@
 // The open-diary window: the list, opening, deleting and the hand-over to the editor.
 #include "platform/gui/MessageBoxes.h"
 #include "ui/apriarchivio/TfrmApriArchivio.h"
+#include "ui/avvio/TfrmAvvio.h"
+#include "ui/diario/TfrmDiario.h"
 #include "ui/common/Aperture.h"
 #include "ui/common/Finestre.h"
 
@@ -27,18 +29,6 @@ const QString kConferma = QStringLiteral(
     "Si sta per eliminare il diario selezionato. Si ricorda che il file eliminato non potrà essere recuperato."
     "\r\n\r\nSi conferma l'eliminazione dell'archivio?");
 const QString kEliminato = QStringLiteral("Il diario è stato eliminato con successo.");
-
-// What the editor offers the open window: three labels.
-class DiarioFinto : public QWidget
-{
-public:
-    DiarioFinto()
-    {
-        for (const char* name : {"lblFile", "lblNome", "lblFileIni"})
-            (new QLabel(this))->setObjectName(QLatin1String(name));
-    }
-    QString etichetta(const char* name) const { return findChild<QLabel*>(QLatin1String(name))->text(); }
-};
 
 } // namespace
 
@@ -80,8 +70,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     Finestre m_fin;
     FakeMessageBoxes m_msg;
-    std::unique_ptr<QWidget> m_avvio;
-    std::unique_ptr<DiarioFinto> m_diario;
+    std::unique_ptr<TfrmAvvio> m_avvio;
+    std::unique_ptr<TfrmDiario> m_diario;
     std::unique_ptr<TfrmApriArchivio> m_win;
 };
 
@@ -93,9 +83,9 @@ void TestApriArchivio::init()
     m_fin.cartella = Finestre::cartellaConSeparatore(m_dir->path());
     m_msg = FakeMessageBoxes();
     impostaMessaggi(&m_msg);
-    m_avvio = std::make_unique<QWidget>();
+    m_avvio = std::make_unique<TfrmAvvio>(m_fin);
     m_fin.frmAvvio = m_avvio.get();
-    m_diario = std::make_unique<DiarioFinto>();
+    m_diario = std::make_unique<TfrmDiario>(m_fin);
     m_fin.frmDiario = m_diario.get();
     m_win = std::make_unique<TfrmApriArchivio>(m_fin);
     m_fin.frmApriArchivio = m_win.get();
@@ -221,9 +211,9 @@ void TestApriArchivio::openHandsTheDiaryToTheEditor()
     QVERIFY(!m_win->isVisible());
     QVERIFY(m_diario->isVisible());
     QVERIFY(!m_avvio->isVisible());
-    QCOMPARE(m_diario->etichetta("lblFile"), m_fin.cartella + QStringLiteral("dieta.estate 2024.dia"));
-    QCOMPARE(m_diario->etichetta("lblNome"), QStringLiteral("dieta.estate 2024"));
-    QCOMPARE(m_diario->etichetta("lblFileIni"), m_fin.cartella + QStringLiteral("dieta.estate 2024.ini"));
+    QCOMPARE(m_diario->fileArchivio(), m_fin.cartella + QStringLiteral("dieta.estate 2024.dia"));
+    QCOMPARE(m_diario->nomeDiario(), QStringLiteral("dieta.estate 2024"));
+    QCOMPARE(m_diario->fileProfilo(), m_fin.cartella + QStringLiteral("dieta.estate 2024.ini"));
 }
 
 void TestApriArchivio::doubleClickOnlySelects()
@@ -260,7 +250,7 @@ void TestApriArchivio::leavingReturnsToTheStartScreen()
     QVERIFY(!m_win->isVisible());
     QVERIFY(m_avvio->isVisible());
     QVERIFY(!m_diario->isVisible());
-    QVERIFY(m_diario->etichetta("lblFile").isEmpty());
+    QVERIFY(m_diario->fileArchivio().isEmpty());
 }
 
 void TestApriArchivio::deleteAnsweredNoThenYes()

@@ -1,5 +1,6 @@
 // The create-diary window: name rules, the three messages, the file it leaves behind.
 #include "platform/gui/MessageBoxes.h"
+#include "ui/avvio/TfrmAvvio.h"
 #include "ui/common/Aperture.h"
 #include "ui/common/Finestre.h"
 #include "ui/common/Widgets.h"
@@ -66,7 +67,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     Finestre m_fin;
     FakeMessageBoxes m_msg;
-    std::unique_ptr<QWidget> m_avvio;
+    std::unique_ptr<TfrmAvvio> m_avvio;
     std::unique_ptr<TfrmCreaArchivio> m_win;
 };
 
@@ -78,7 +79,7 @@ void TestCreaArchivio::init()
     m_fin.cartella = Finestre::cartellaConSeparatore(m_dir->path());
     m_msg = FakeMessageBoxes();
     impostaMessaggi(&m_msg);
-    m_avvio = std::make_unique<QWidget>();
+    m_avvio = std::make_unique<TfrmAvvio>(m_fin);
     m_fin.frmAvvio = m_avvio.get();
     m_win = std::make_unique<TfrmCreaArchivio>(m_fin);
     m_fin.frmCreaArchivio = m_win.get();

@@ -7,6 +7,7 @@
 #include "data/Impostazioni.h"
 #include "data/Scheda.h"
 #include "platform/gui/MessageBoxes.h"
+#include "ui/avvio/TfrmAvvio.h"
 #include "ui/common/Aperture.h"
 #include "ui/common/Finestre.h"
 #include "ui/common/Modale.h"
@@ -25,7 +26,7 @@ struct AmbienteDiario
 {
     std::unique_ptr<QTemporaryDir> cartella;
     Finestre finestre;
-    QWidget avvio;
+    TfrmAvvio avvio { finestre };
     pesalibro::FakeMessageBoxes messaggi;
     std::unique_ptr<TfrmDiario> editor;
 

@@ -529,7 +529,7 @@ void TestDiarioOperazioni::calendario()
     ui::impostaGestoreModale([&](QDialog* d) {
         auto* cal = qobject_cast<TfrmCalendario*>(d);
         QVERIFY(cal);
-        visto = cal->modalita();
+        visto = TfrmCalendario::parolaModo(cal->modalita());
         selezionata = cal->calendario()->selectedDate();
         cal->calendario()->setSelectedDate(QDate(1975, 3, 1));
         QTest::mouseClick(cal->findChild<QPushButton*>(importa ? "btnImportaData" : "btnAnnulla"), Qt::LeftButton);

@@ -1,5 +1,6 @@
 // The help texts and the help, information and splash windows with their links.
 #include "platform/gui/Shell.h"
+#include "ui/avvio/TfrmAvvio.h"
 #include "ui/apriarchivio/TfrmApriArchivio.h"
 #include "ui/common/Aperture.h"
 #include "ui/common/Finestre.h"
@@ -127,7 +128,7 @@ void TestGuida::diaryHelpIsTheSameFromThreeWindows()
 {
     Finestre fin;
     fin.cartella = Finestre::cartellaConSeparatore(m_cartella);
-    QWidget avvio;
+    TfrmAvvio avvio(fin);
     fin.frmAvvio = &avvio;
     TfrmCreaArchivio crea(fin);
     TfrmApriArchivio apri(fin);

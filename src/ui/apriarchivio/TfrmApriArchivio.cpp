@@ -1,5 +1,8 @@
 #include "ui/apriarchivio/TfrmApriArchivio.h"
 
+#include "ui/avvio/TfrmAvvio.h"
+#include "ui/diario/TfrmDiario.h"
+
 #include "data/Scheda.h"
 #include "data/Valori.h"
 #include "platform/gui/MessageBoxes.h"
@@ -115,9 +118,15 @@ QStringList TfrmApriArchivio::elencoDiari(const QString& folder)
 void TfrmApriArchivio::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_lblMemory->setText(QStringLiteral("avvio"));
+    impostaUscita(Uscita::Avvio);
     m_lblFile->setText(m_fin.cartella);
     riempiElenco();
+}
+
+void TfrmApriArchivio::impostaUscita(Uscita uscita)
+{
+    m_uscita = uscita;
+    m_lblMemory->setText(uscita == Uscita::Diario ? QStringLiteral("password") : QStringLiteral("avvio"));
 }
 
 void TfrmApriArchivio::riempiElenco()
@@ -158,7 +167,7 @@ void TfrmApriArchivio::btnApriClick()
     // The entry is the file's exact name: trimming it would reach another file for a name that
     // begins with a blank.
     m_lblFile->setText(m_fin.cartella + voce);
-    m_lblMemory->setText(QStringLiteral("password"));
+    impostaUscita(Uscita::Diario);
     close();
 }
 
@@ -190,7 +199,7 @@ void TfrmApriArchivio::btnEliminaClick()
         Messaggio(this, TipoMessaggio::Avviso,
                   QStringLiteral("Attenzione: non è stato possibile eliminare il diario %1.").arg(voce.chopped(4)));
     }
-    m_lblMemory->setText(QStringLiteral("avvio"));
+    impostaUscita(Uscita::Avvio);
     m_lblFile->clear();
     riempiElenco();
 }
@@ -198,9 +207,8 @@ void TfrmApriArchivio::btnEliminaClick()
 void TfrmApriArchivio::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
-    const QString modo = Rifila(m_lblMemory->text());
     const QString voce = voceSelezionata();
-    if (modo == QLatin1String("password") && !voce.isEmpty() && m_fin.frmDiario) {
+    if (m_uscita == Uscita::Diario && !voce.isEmpty() && m_fin.frmDiario) {
         consegnaAlDiario(voce);
         return;
     }
@@ -212,14 +220,9 @@ void TfrmApriArchivio::closeEvent(QCloseEvent* event)
 
 void TfrmApriArchivio::consegnaAlDiario(const QString& voce)
 {
-    QWidget* diario = m_fin.frmDiario;
+    TfrmDiario* diario = m_fin.frmDiario;
     const QString nome = voce.chopped(4);
-    if (auto* l = diario->findChild<QLabel*>(QStringLiteral("lblFile")))
-        l->setText(m_fin.cartella + voce);
-    if (auto* l = diario->findChild<QLabel*>(QStringLiteral("lblNome")))
-        l->setText(nome);
-    if (auto* l = diario->findChild<QLabel*>(QStringLiteral("lblFileIni")))
-        l->setText(m_fin.cartella + nome + QStringLiteral(".ini"));
+    diario->impostaDiario(m_fin.cartella + voce, m_fin.cartella + nome + QStringLiteral(".ini"), nome);
     // The editor loads the profile and starts a new sheet when it is shown.
     diario->show();
     diario->activateWindow();

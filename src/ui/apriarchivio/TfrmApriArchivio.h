@@ -25,6 +25,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Where closing the window leads: back to the start screen, or into the editor with the
+    // selected diary. lblMemory shows the word of each ("avvio", "password").
+    enum class Uscita { Avvio, Diario };
+    void impostaUscita(Uscita uscita);
+
     void riempiElenco();
     QString voceSelezionata() const;
     void btnApriClick();
@@ -36,4 +41,5 @@ private:
     QLabel* m_lblCreati;
     QLabel* m_lblFile;
     QLabel* m_lblMemory;
+    Uscita m_uscita = Uscita::Avvio;
 };

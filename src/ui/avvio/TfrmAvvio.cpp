@@ -1,5 +1,8 @@
 #include "ui/avvio/TfrmAvvio.h"
 
+#include "ui/apriarchivio/TfrmApriArchivio.h"
+#include "ui/creaarchivio/TfrmCreaArchivio.h"
+
 #include "platform/gui/Shell.h"
 #include "ui/common/Aperture.h"
 #include "ui/common/Widgets.h"

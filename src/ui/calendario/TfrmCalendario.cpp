@@ -9,10 +9,11 @@
 #include <QPushButton>
 #include <QTextCharFormat>
 
-TfrmCalendario::TfrmCalendario(QWidget* owner, EditorScheda* editor)
+TfrmCalendario::TfrmCalendario(QWidget* owner, EditorScheda* editor, Modo modo)
     : ui::Dialogo(owner, QStringLiteral("frmCalendario"), QStringLiteral(" Importazione data"), QSize(253, 294),
         Qt::white, ui::colori::bluAcciaio, QSize(230, 266))
     , m_editor(editor)
+    , m_modo(modo)
 {
     impostazioni::Applica();
     QWidget* pan = pannello();
@@ -45,7 +46,7 @@ TfrmCalendario::TfrmCalendario(QWidget* owner, EditorScheda* editor)
         = ui::pulsante(pan, QStringLiteral("btnImportaData"), QRect(122, 224, 96, 28), QStringLiteral("Importa"));
     m_btnImportaData->setDefault(true);
 
-    m_lblMemory = new QLabel(pan);
+    m_lblMemory = new QLabel(parolaModo(modo), pan);
     m_lblMemory->setObjectName(QStringLiteral("lblMemory"));
     m_lblMemory->hide();
 
@@ -61,24 +62,16 @@ TfrmCalendario::TfrmCalendario(QWidget* owner, EditorScheda* editor)
     ui::centra(this, owner ? owner->window() : nullptr);
 }
 
-void TfrmCalendario::impostaModalita(const QString& modo)
+QString TfrmCalendario::parolaModo(Modo modo)
 {
-    m_lblMemory->setText(modo);
-}
-
-QString TfrmCalendario::modalita() const
-{
-    return m_lblMemory->text();
+    return modo == Modo::DataNascita ? QStringLiteral("diari_datanasc") : QStringLiteral("diario_data");
 }
 
 void TfrmCalendario::btnImportaDataClick()
 {
     const QString testo = impostazioni::testoData(m_calAppuntamenti->selectedDate());
     if (m_editor) {
-        if (modalita() == kDataNascita)
-            m_editor->impostaCampo(DataNasc, testo);
-        else if (modalita() == kDataRilevamento)
-            m_editor->impostaCampo(Data, testo);
+        m_editor->impostaCampo(m_modo == Modo::DataNascita ? DataNasc : Data, testo);
     }
     accept();
 }

@@ -8,24 +8,27 @@ class QLabel;
 class QPushButton;
 
 // The date picker: fills the editor's date of birth or date of measurement from a month
-// calendar. The mode word in lblMemory says which.
+// calendar. The opener says which; lblMemory shows the mode's word.
 class TfrmCalendario : public ui::Dialogo
 {
     Q_OBJECT
 public:
-    static inline const QString kDataNascita = QStringLiteral("diari_datanasc");
-    static inline const QString kDataRilevamento = QStringLiteral("diario_data");
+    enum class Modo {
+        DataNascita,      // "diari_datanasc"
+        DataRilevamento,  // "diario_data"
+    };
 
-    TfrmCalendario(QWidget* owner, EditorScheda* editor);
+    TfrmCalendario(QWidget* owner, EditorScheda* editor, Modo modo);
 
-    void impostaModalita(const QString& modo);
-    QString modalita() const;
+    Modo modalita() const { return m_modo; }
+    static QString parolaModo(Modo modo);
     QCalendarWidget* calendario() const { return m_calAppuntamenti; }
 
 private:
     void btnImportaDataClick();
 
     EditorScheda* m_editor;
+    Modo m_modo;
     QCalendarWidget* m_calAppuntamenti;
     QLabel* m_lblMemory;
     QPushButton* m_btnImportaData;

@@ -4,21 +4,26 @@
 
 #include <functional>
 
-class QWidget;
+class TfrmApriArchivio;
+class TfrmAvvio;
+class TfrmCambiaPassword;
+class TfrmCreaArchivio;
+class TfrmDiario;
+class TfrmPassword;
 
 // The persistent windows, reachable by the others through their single instance, and the
 // program folder every path starts with. Start-up fills it; a test fills only what it needs.
-// A window that needs more than show/hide of another includes that window's header and casts.
+// A window that reaches another includes that window's header and calls it directly.
 struct Finestre
 {
     QString cartella; // the program folder, ending with '/'
 
-    QWidget* frmPassword = nullptr;       // TfrmPassword
-    QWidget* frmApriArchivio = nullptr;   // TfrmApriArchivio
-    QWidget* frmAvvio = nullptr;          // TfrmAvvio
-    QWidget* frmCambiaPassword = nullptr; // TfrmCambiaPassword
-    QWidget* frmCreaArchivio = nullptr;   // TfrmCreaArchivio
-    QWidget* frmDiario = nullptr;         // TfrmDiario
+    TfrmPassword* frmPassword = nullptr;
+    TfrmApriArchivio* frmApriArchivio = nullptr;
+    TfrmAvvio* frmAvvio = nullptr;
+    TfrmCambiaPassword* frmCambiaPassword = nullptr;
+    TfrmCreaArchivio* frmCreaArchivio = nullptr;
+    TfrmDiario* frmDiario = nullptr;
 
     // Start-up shows the login window first and builds the other five right after its first
     // painting; this builds whichever of them are still missing, for a window that needs one

@@ -1,5 +1,7 @@
 #include "ui/creaarchivio/TfrmCreaArchivio.h"
 
+#include "ui/avvio/TfrmAvvio.h"
+
 #include "data/Archivio.h"
 #include "data/Scheda.h"
 #include "platform/Failure.h"

@@ -1,5 +1,7 @@
 #include "ui/diario/TfrmDiario.h"
 
+#include "ui/avvio/TfrmAvvio.h"
+
 #include "data/Archivio.h"
 #include "data/Impostazioni.h"
 #include "data/Profilo.h"
@@ -416,6 +418,11 @@ QString TfrmDiario::nomeDiario() const
     return m_lblNome->text();
 }
 
+QString TfrmDiario::fileProfilo() const
+{
+    return m_lblFileIni->text();
+}
+
 void TfrmDiario::impostaPosizione(const QString& posizione)
 {
     m_lblPosizione->setText(posizione);
@@ -485,7 +492,7 @@ bool TfrmDiario::tastoCampo(int campo, QKeyEvent* key)
         else if (invio)
             vaiA(Obiettivo);
         else
-            apriCalendario(TfrmCalendario::kDataRilevamento);
+            apriCalendario(TfrmCalendario::Modo::DataRilevamento);
         return true;
     }
     // Typing in a weight or a kcal field makes the shown difference or total stale.
@@ -837,16 +844,15 @@ void TfrmDiario::cmdEsciClick()
 // ---------------------------------------------------------------------------------------------
 // Other windows
 
-void TfrmDiario::apriCalendario(const QString& modo)
+void TfrmDiario::apriCalendario(TfrmCalendario::Modo modo)
 {
-    TfrmCalendario calendario(this, this);
-    calendario.impostaModalita(modo);
+    TfrmCalendario calendario(this, this, modo);
     ui::eseguiModale(&calendario);
 }
 
 void TfrmDiario::impDataNascClick()
 {
-    apriCalendario(TfrmCalendario::kDataNascita);
+    apriCalendario(TfrmCalendario::Modo::DataNascita);
 }
 
 void TfrmDiario::cmdIMCClick()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Scheda.h"
+#include "ui/calendario/TfrmCalendario.h"
 #include "ui/common/EditorScheda.h"
 
 #include <QHash>
@@ -32,6 +33,7 @@ public:
     void impostaCampo(int campo, const QString& testo) override;
     QString fileArchivio() const override;
     QString nomeDiario() const override;
+    QString fileProfilo() const;
     void impostaPosizione(const QString& posizione) override;
 
     // What the open-diary window hands over before it shows the editor: lblFile, lblFileIni, lblNome.
@@ -75,7 +77,7 @@ private:
     void calcolaDiff();
     void calcolaTotKcal();
     bool operazioneArchivio(const std::function<void()>& azione);
-    void apriCalendario(const QString& modo);
+    void apriCalendario(TfrmCalendario::Modo modo);
     void apriFinestra(const std::function<void(QWidget*, EditorScheda*)>& apertura);
 
     void cmdNuovoClick();

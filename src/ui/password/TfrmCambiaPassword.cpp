@@ -114,10 +114,8 @@ void TfrmCambiaPassword::showEvent(QShowEvent* event)
 void TfrmCambiaPassword::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
-    if (auto* login = qobject_cast<TfrmPassword*>(m_fin.frmPassword))
-        login->riprendi();
-    else if (m_fin.frmPassword)
-        m_fin.frmPassword->show();
+    if (m_fin.frmPassword)
+        m_fin.frmPassword->riprendi();
 }
 
 bool TfrmCambiaPassword::eventFilter(QObject* watched, QEvent* event)

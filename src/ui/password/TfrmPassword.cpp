@@ -1,5 +1,8 @@
 #include "ui/password/TfrmPassword.h"
 
+#include "ui/avvio/TfrmAvvio.h"
+#include "ui/password/TfrmCambiaPassword.h"
+
 #include "access/Crypt.h"
 #include "platform/Failure.h"
 #include "platform/gui/MessageBoxes.h"
