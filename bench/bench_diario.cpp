@@ -4,6 +4,7 @@
 //   build/bench/bench_diario [sheets] [repetitions]     (default 100000 and 101)
 #include "Banco.h"
 
+#include "common/Finti.h"
 #include "data/Impostazioni.h"
 #include "platform/gui/MessageBoxes.h"
 #include "ui/avvio/TfrmAvvio.h"

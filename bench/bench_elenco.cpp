@@ -3,6 +3,7 @@
 //   build/bench/bench_elenco [sheets]     (default 100000)
 #include "Banco.h"
 
+#include "common/Finti.h"
 #include "data/Archivio.h"
 #include "platform/gui/MessageBoxes.h"
 #include "ui/riepdiario/ListaSchede.h"

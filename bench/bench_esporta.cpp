@@ -4,6 +4,7 @@
 //   build/bench/bench_esporta [sheets]     (default 100000)
 #include "Banco.h"
 
+#include "common/Finti.h"
 #include "export/FoglioExcel.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/Shell.h"

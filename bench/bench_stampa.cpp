@@ -5,9 +5,10 @@
 //   build/bench/bench_stampa [sheets]     (default 100000)
 #include "Banco.h"
 
+#include "common/Finti.h"
 #include "platform/gui/MessageBoxes.h"
-#include "stampa/Stampa.h"
 #include "report/Designs.h"
+#include "stampa/Stampa.h"
 #include "ui/riepdiario/ListaSchede.h"
 #include "ui/riepdiario/TfrmRiepDiario.h"
 

@@ -188,21 +188,6 @@ bool QtStampante::stampa(QWidget* parent, const report::PreparedReport& report)
     return true;
 }
 
-bool FakeStampante::stampa(QWidget*, const report::PreparedReport& report)
-{
-    richieste.append(report);
-    const bool stampato = risposte.isEmpty() ? true : risposte.takeFirst();
-    if (!stampato)
-        return false;
-    stampati.append(report);
-    if (!filePdf.isEmpty()) {
-        QFile file(filePdf);
-        if (!file.open(QIODevice::WriteOnly) || !report::writePdf(report, &file))
-            return false;
-    }
-    return true;
-}
-
 Stampante& stampante()
 {
     static QtStampante real;

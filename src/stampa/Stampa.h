@@ -4,7 +4,6 @@
 #include "report/PreparedReport.h"
 #include "report/Report.h"
 
-#include <QList>
 #include <QString>
 
 #include <memory>
@@ -70,20 +69,6 @@ private:
     QWidget* m_parent;
     std::unique_ptr<QProgressDialog> m_dialogo;
     bool m_annullato = false;
-};
-
-// The test double: records every report it is asked to print and answers from a queue (printed
-// when the queue is empty). When filePdf is set, each printed report is written there as PDF.
-class FakeStampante : public Stampante
-{
-public:
-    bool stampa(QWidget* parent, const report::PreparedReport& report) override;
-    void rispondi(bool stampato) { risposte.append(stampato); }
-
-    QList<report::PreparedReport> richieste; // every report asked for
-    QList<report::PreparedReport> stampati;  // the ones printed
-    QList<bool> risposte;
-    QString filePdf;
 };
 
 // The print seam in use; the real one unless a test has set another.

@@ -2,6 +2,8 @@
 // manager, where a maximised window would otherwise open at its own size in the top-left corner.
 #include "access/Crypt.h"
 #include "app/Programma.h"
+#include "common/Finti.h"
+#include "common/SeamGuard.h"
 #include "platform/gui/MessageBoxes.h"
 #include "ui/apriarchivio/TfrmApriArchivio.h"
 #include "ui/avvio/TfrmAvvio.h"
@@ -93,7 +95,7 @@ void TestMassimizzate::finestreMassimizzateDelProgramma()
     QVERIFY(diario.open(QIODevice::WriteOnly));
     diario.close();
     pesalibro::FakeMessageBoxes messaggi;
-    pesalibro::impostaMessaggi(&messaggi);
+    const SeamGuard seams(Sostituti { .messaggi = &messaggi });
     app::Programma programma(dir.path(), [] {});
     Finestre& fin = programma.finestre();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -115,7 +117,6 @@ void TestMassimizzate::finestreMassimizzateDelProgramma()
     elenco->setCurrentRow(0);
     clicca(fin.frmApriArchivio, "btnApri");
     controlla(fin.frmDiario, area);
-    pesalibro::impostaMessaggi(nullptr);
 }
 
 void TestMassimizzate::controlla(QWidget* w, const QRect& area)

@@ -1,6 +1,8 @@
 // The whole program on a temporary program folder: start-up, the window flow and the ways out.
 #include "access/Crypt.h"
 #include "app/Programma.h"
+#include "common/Finti.h"
+#include "common/SeamGuard.h"
 #include "data/Profilo.h"
 #include "data/Scheda.h"
 #include "platform/gui/MessageBoxes.h"
@@ -29,6 +31,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 using namespace pesalibro;
 
@@ -78,6 +81,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     FakeMessageBoxes m_msg;
     FakeShell m_shell;
+    std::optional<SeamGuard> m_seams;
     int m_terminazioni = 0;
     std::unique_ptr<app::Programma> m_prog;
 };
@@ -88,9 +92,8 @@ void TestProgramma::init()
     QVERIFY(m_dir->isValid());
     ScriviPassword(m_dir->path(), Encrypt(QStringLiteral("PARCHEGGIATORE")));
     m_msg = FakeMessageBoxes();
-    impostaMessaggi(&m_msg);
     m_shell = FakeShell();
-    impostaShell(&m_shell);
+    m_seams.emplace(Sostituti { .messaggi = &m_msg, .shell = &m_shell });
     m_terminazioni = 0;
     m_prog = std::make_unique<app::Programma>(m_dir->path(), [this] { ++m_terminazioni; });
     m_prog->avvia();
@@ -99,9 +102,7 @@ void TestProgramma::init()
 void TestProgramma::cleanup()
 {
     m_prog.reset();
-    ui::impostaGestoreModale({});
-    impostaShell(nullptr);
-    impostaMessaggi(nullptr);
+    m_seams.reset();
     m_dir.reset();
 }
 

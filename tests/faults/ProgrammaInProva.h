@@ -6,6 +6,8 @@
 
 #include "access/Crypt.h"
 #include "app/Programma.h"
+#include "common/Finti.h"
+#include "common/SeamGuard.h"
 #include "data/Scheda.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/Shell.h"
@@ -30,6 +32,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 inline const QString kPassword = QStringLiteral("PARCHEGGIATORE");
 inline const QString kAccesso
@@ -101,6 +104,7 @@ struct ProgrammaInProva
     std::unique_ptr<QTemporaryDir> dir;
     pesalibro::FakeMessageBoxes messaggi;
     pesalibro::FakeShell shell;
+    std::optional<SeamGuard> seams;
     std::unique_ptr<app::Programma> programma;
 
     // The program folder, with the password store in it; the program is started by avvia().
@@ -110,9 +114,8 @@ struct ProgrammaInProva
         QVERIFY(dir->isValid());
         ScriviPassword(dir->path(), Encrypt(kPassword));
         messaggi = pesalibro::FakeMessageBoxes();
-        pesalibro::impostaMessaggi(&messaggi);
         shell = pesalibro::FakeShell();
-        pesalibro::impostaShell(&shell);
+        seams.emplace(Sostituti { .messaggi = &messaggi, .shell = &shell });
     }
 
     void avvia()
@@ -124,9 +127,7 @@ struct ProgrammaInProva
     void chiudi()
     {
         programma.reset();
-        ui::impostaGestoreModale({});
-        pesalibro::impostaShell(nullptr);
-        pesalibro::impostaMessaggi(nullptr);
+        seams.reset();
         dir.reset();
     }
 

@@ -3,6 +3,7 @@
 // folder while it is open, records whose length bytes exceed their fields, a profile full of
 // binary garbage. No sheet is lost, every message is the right one, nothing crashes.
 #include "ProgrammaInProva.h"
+#include "common/Finti.h"
 #include "ui/apriarchivio/TfrmApriArchivio.h"
 #include "ui/avvio/TfrmAvvio.h"
 #include "ui/creaarchivio/TfrmCreaArchivio.h"

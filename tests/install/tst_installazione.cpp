@@ -2,6 +2,8 @@
 // that holds everything the program needs, a reinstall keeps a changed password, the help window
 // opens the installed guide, and the desktop entry starts the program of its own folder.
 #include "access/Crypt.h"
+#include "common/Finti.h"
+#include "common/SeamGuard.h"
 #include "platform/gui/Shell.h"
 #include "ui/guida/TestiGuida.h"
 #include "ui/guida/TfrmGuida.h"
@@ -16,6 +18,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 using namespace pesalibro;
 
@@ -133,6 +136,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_cartella;
     FakeShell m_shell;
+    std::optional<SeamGuard> m_seams;
 };
 
 void TestInstallazione::init()
@@ -142,12 +146,12 @@ void TestInstallazione::init()
     // Installed where a path has spaces, as a user's own folder may.
     m_cartella = m_dir->filePath(QStringLiteral("Programmi utente/Pesalibro"));
     m_shell = FakeShell();
-    impostaShell(&m_shell);
+    m_seams.emplace(Sostituti { .shell = &m_shell });
 }
 
 void TestInstallazione::cleanup()
 {
-    impostaShell(nullptr);
+    m_seams.reset();
     m_dir.reset();
 }
 

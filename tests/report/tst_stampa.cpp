@@ -1,9 +1,10 @@
 // The print seam: the test double, the printer set-up, the pages and copies printed, and the
 // real print dialog when no printer is installed.
+#include "common/Finti.h"
 #include "data/Impostazioni.h"
 #include "platform/gui/MessageBoxes.h"
-#include "stampa/Stampa.h"
 #include "report/Designs.h"
+#include "stampa/Stampa.h"
 
 #include <QApplication>
 #include <QDir>

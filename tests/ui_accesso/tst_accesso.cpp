@@ -1,5 +1,7 @@
 // The login and the password-change windows, driven by their controls.
 #include "access/Crypt.h"
+#include "common/Finti.h"
+#include "common/SeamGuard.h"
 #include "platform/gui/MessageBoxes.h"
 #include "ui/avvio/TfrmAvvio.h"
 #include "ui/common/Finestre.h"
@@ -25,6 +27,7 @@
 #include <memory>
 
 #include <unistd.h>
+#include <optional>
 
 using namespace pesalibro;
 
@@ -88,6 +91,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     Finestre m_fin;
     FakeMessageBoxes m_msg;
+    std::optional<SeamGuard> m_seams;
     std::unique_ptr<TfrmPassword> m_login;
     std::unique_ptr<TfrmCambiaPassword> m_cambio;
     std::unique_ptr<TfrmAvvio> m_avvio;
@@ -101,7 +105,7 @@ void TestAccesso::init()
     m_fin.cartella = Finestre::cartellaConSeparatore(m_dir->path());
     ScriviPassword(m_fin.cartella, PasswordDaMemorizzare(QStringLiteral("parcheggiatore")));
     m_msg = FakeMessageBoxes();
-    impostaMessaggi(&m_msg);
+    m_seams.emplace(Sostituti { .messaggi = &m_msg });
     m_avvio = std::make_unique<TfrmAvvio>(m_fin);
     m_fin.frmAvvio = m_avvio.get();
     m_login = std::make_unique<TfrmPassword>(m_fin);
@@ -116,7 +120,7 @@ void TestAccesso::cleanup()
     m_cambio.reset();
     m_login.reset();
     m_avvio.reset();
-    impostaMessaggi(nullptr);
+    m_seams.reset();
     m_dir.reset();
 }
 

@@ -1,6 +1,8 @@
 // Every edit field, list, calendar, text area and clickable picture of every window has a name a
 // screen reader can say, in Italian, distinct within its window.
 #include "app/Programma.h"
+#include "common/Finti.h"
+#include "common/SeamGuard.h"
 #include "data/Scheda.h"
 #include "platform/gui/MessageBoxes.h"
 #include "ui/andamento/TfrmAndamento.h"
@@ -34,6 +36,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -74,6 +77,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<app::Programma> m_prog;
     pesalibro::FakeMessageBoxes m_messaggi;
+    std::optional<SeamGuard> m_seams;
     EditorVuoto m_editor;
     QList<QWidget*> m_finestre;
     std::vector<std::unique_ptr<QWidget>> m_suRichiesta;
@@ -96,7 +100,7 @@ private slots:
     void initTestCase()
     {
         ui::installaNomiAccessibili(*qApp);
-        pesalibro::impostaMessaggi(&m_messaggi);
+        m_seams.emplace(Sostituti { .messaggi = &m_messaggi });
         m_dir = std::make_unique<QTemporaryDir>();
         m_editor.file = m_dir->filePath(QStringLiteral("Prova.dia"));
         m_prog = std::make_unique<app::Programma>(m_dir->path(), [] {});
@@ -123,7 +127,7 @@ private slots:
     {
         m_suRichiesta.clear();
         m_prog.reset();
-        pesalibro::impostaMessaggi(nullptr);
+        m_seams.reset();
     }
 
     // The editor: its 38 fields named after their labels, its command pictures after their hints.

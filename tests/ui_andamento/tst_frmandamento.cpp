@@ -1,6 +1,8 @@
 // The trend window: what it reads and draws, that it writes nothing, its printout, and the record
 // list's button that opens it. With PESALIBRO_SCREENSHOTS=<folder> the window showing a diary of
 // more than a year is saved there as andamento.png.
+#include "common/Finti.h"
+#include "common/SeamGuard.h"
 #include "ui_elenchi/Archivi.h"
 
 #include "data/Impostazioni.h"
@@ -34,6 +36,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 using pesalibro::FakeMessageBoxes;
 
@@ -112,6 +115,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     FakeMessageBoxes m_messaggi;
     pesalibro::FakeStampante m_stampante;
+    std::optional<SeamGuard> m_seams;
     EditorFinto m_editor;
 
     QString percorso() const { return m_dir->filePath(QStringLiteral("Rossi.dia")); }
@@ -129,20 +133,15 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         m_messaggi = FakeMessageBoxes();
-        pesalibro::impostaMessaggi(&m_messaggi);
         m_stampante = pesalibro::FakeStampante();
-        pesalibro::impostaStampante(&m_stampante);
-        impostazioni::impostaOrologio([] { return QDate(2024, 3, 20); });
+        m_seams.emplace(Sostituti { .messaggi = &m_messaggi, .stampante = &m_stampante, .oggi = [] { return QDate(2024, 3, 20); } });
         m_editor = EditorFinto();
         m_editor.file = QStringLiteral(" ") + percorso() + QStringLiteral("  ");
         m_editor.nome = QStringLiteral(" Rossi Mario - dieta ");
     }
     void cleanup()
     {
-        pesalibro::impostaMessaggi(nullptr);
-        pesalibro::impostaStampante(nullptr);
-        impostazioni::impostaOrologio({});
-        ui::impostaGestoreModale({});
+        m_seams.reset();
     }
 
     void finestra()

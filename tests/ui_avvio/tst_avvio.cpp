@@ -1,4 +1,6 @@
 // The start screen: its commands, the windows it opens and the ways out.
+#include "common/Finti.h"
+#include "common/SeamGuard.h"
 #include "platform/gui/Shell.h"
 #include "ui/apriarchivio/TfrmApriArchivio.h"
 #include "ui/avvio/TfrmAvvio.h"
@@ -15,6 +17,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace pesalibro;
 
@@ -45,6 +48,7 @@ private:
 
     Finestre m_fin;
     FakeShell m_shell;
+    std::optional<SeamGuard> m_seams;
     std::unique_ptr<TfrmCreaArchivio> m_crea;
     std::unique_ptr<TfrmApriArchivio> m_apri;
     std::unique_ptr<TfrmAvvio> m_avvio;
@@ -61,7 +65,7 @@ void TestAvvio::init()
     m_avvio = std::make_unique<TfrmAvvio>(m_fin);
     m_fin.frmAvvio = m_avvio.get();
     m_shell = FakeShell();
-    impostaShell(&m_shell);
+    m_seams.emplace(Sostituti { .shell = &m_shell });
     m_avvio->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_avvio.get()));
 }
@@ -71,9 +75,7 @@ void TestAvvio::cleanup()
     m_avvio.reset();
     m_apri.reset();
     m_crea.reset();
-    impostaShell(nullptr);
-    ui::impostaGestoreModale({});
-    ui::aperture() = ui::Aperture();
+    m_seams.reset();
 }
 
 void TestAvvio::layout()

@@ -1,10 +1,12 @@
 // The open-diary window: the list, opening, deleting and the hand-over to the editor.
+#include "common/Finti.h"
+#include "common/SeamGuard.h"
 #include "platform/gui/MessageBoxes.h"
 #include "ui/apriarchivio/TfrmApriArchivio.h"
 #include "ui/avvio/TfrmAvvio.h"
-#include "ui/diario/TfrmDiario.h"
 #include "ui/common/Aperture.h"
 #include "ui/common/Finestre.h"
+#include "ui/diario/TfrmDiario.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace pesalibro;
 
@@ -70,6 +73,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     Finestre m_fin;
     FakeMessageBoxes m_msg;
+    std::optional<SeamGuard> m_seams;
     std::unique_ptr<TfrmAvvio> m_avvio;
     std::unique_ptr<TfrmDiario> m_diario;
     std::unique_ptr<TfrmApriArchivio> m_win;
@@ -82,7 +86,7 @@ void TestApriArchivio::init()
     m_fin = Finestre();
     m_fin.cartella = Finestre::cartellaConSeparatore(m_dir->path());
     m_msg = FakeMessageBoxes();
-    impostaMessaggi(&m_msg);
+    m_seams.emplace(Sostituti { .messaggi = &m_msg });
     m_avvio = std::make_unique<TfrmAvvio>(m_fin);
     m_fin.frmAvvio = m_avvio.get();
     m_diario = std::make_unique<TfrmDiario>(m_fin);
@@ -96,8 +100,7 @@ void TestApriArchivio::cleanup()
     m_win.reset();
     m_diario.reset();
     m_avvio.reset();
-    impostaMessaggi(nullptr);
-    ui::aperture() = ui::Aperture();
+    m_seams.reset();
     m_dir.reset();
 }
 

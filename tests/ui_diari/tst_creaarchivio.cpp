@@ -1,4 +1,6 @@
 // The create-diary window: name rules, the three messages, the file it leaves behind.
+#include "common/Finti.h"
+#include "common/SeamGuard.h"
 #include "platform/gui/MessageBoxes.h"
 #include "ui/avvio/TfrmAvvio.h"
 #include "ui/common/Aperture.h"
@@ -19,6 +21,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace pesalibro;
 
@@ -67,6 +70,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     Finestre m_fin;
     FakeMessageBoxes m_msg;
+    std::optional<SeamGuard> m_seams;
     std::unique_ptr<TfrmAvvio> m_avvio;
     std::unique_ptr<TfrmCreaArchivio> m_win;
 };
@@ -78,7 +82,7 @@ void TestCreaArchivio::init()
     m_fin = Finestre();
     m_fin.cartella = Finestre::cartellaConSeparatore(m_dir->path());
     m_msg = FakeMessageBoxes();
-    impostaMessaggi(&m_msg);
+    m_seams.emplace(Sostituti { .messaggi = &m_msg });
     m_avvio = std::make_unique<TfrmAvvio>(m_fin);
     m_fin.frmAvvio = m_avvio.get();
     m_win = std::make_unique<TfrmCreaArchivio>(m_fin);
@@ -92,8 +96,7 @@ void TestCreaArchivio::cleanup()
 {
     m_win.reset();
     m_avvio.reset();
-    impostaMessaggi(nullptr);
-    ui::aperture() = ui::Aperture();
+    m_seams.reset();
     m_dir.reset();
 }
 

@@ -3,6 +3,9 @@
 // A fresh editor on a diary in a temporary program folder, message boxes answered by a fake,
 // today fixed, and the window shown and active.
 
+#include "common/Finti.h"
+#include "common/Finti.h"
+#include "common/SeamGuard.h"
 #include "data/Archivio.h"
 #include "data/Impostazioni.h"
 #include "data/Scheda.h"
@@ -21,6 +24,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 struct AmbienteDiario
 {
@@ -28,6 +32,7 @@ struct AmbienteDiario
     Finestre finestre;
     TfrmAvvio avvio { finestre };
     pesalibro::FakeMessageBoxes messaggi;
+    std::optional<SeamGuard> seams;
     std::unique_ptr<TfrmDiario> editor;
 
     static QDate oggi() { return QDate(2024, 12, 9); }
@@ -48,8 +53,7 @@ struct AmbienteDiario
         avvio.hide();
         avvio.setObjectName(QStringLiteral("frmAvvio"));
         finestre.frmAvvio = &avvio;
-        pesalibro::impostaMessaggi(&messaggi);
-        impostazioni::impostaOrologio([] { return oggi(); });
+        seams.emplace(Sostituti { .messaggi = &messaggi, .oggi = [] { return oggi(); } });
         editor = std::make_unique<TfrmDiario>(finestre);
         finestre.frmDiario = editor.get();
         editor->impostaDiario(archivio(), profilo(), QStringLiteral("Prova"));
@@ -65,10 +69,7 @@ struct AmbienteDiario
     {
         editor.reset();
         cartella.reset();
-        pesalibro::impostaMessaggi(nullptr);
-        impostazioni::impostaOrologio({});
-        ui::impostaGestoreModale({});
-        ui::aperture() = ui::Aperture {};
+        seams.reset();
     }
 
     QLineEdit* campo(const QString& nome) const { return editor->findChild<QLineEdit*>(nome); }

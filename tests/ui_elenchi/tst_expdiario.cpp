@@ -1,6 +1,8 @@
 // The export window: the grid, the two questions, the file written from the grid, its failure.
 #include "Archivi.h"
 
+#include "common/Finti.h"
+#include "common/SeamGuard.h"
 #include "export/FoglioExcel.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/Shell.h"
@@ -21,6 +23,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using pesalibro::Risposta;
 using pesalibro::TipoMessaggio;
@@ -51,6 +54,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     pesalibro::FakeMessageBoxes m_messaggi;
     pesalibro::FakeShell m_shell;
+    std::optional<SeamGuard> m_seams;
     EditorFinto m_editor;
     std::unique_ptr<TfrmExpDiario> m_form;
 
@@ -100,19 +104,16 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         m_messaggi = pesalibro::FakeMessageBoxes();
-        pesalibro::impostaMessaggi(&m_messaggi);
         m_shell = pesalibro::FakeShell();
-        pesalibro::impostaShell(&m_shell);
+        m_seams.emplace(Sostituti { .messaggi = &m_messaggi, .shell = &m_shell });
         m_editor = EditorFinto();
         m_editor.file = percorso() + QStringLiteral("  ");
     }
     void cleanup()
     {
         m_form.reset();
-        pesalibro::impostaMessaggi(nullptr);
-        pesalibro::impostaShell(nullptr);
-        ui::impostaGestoreModale({});
         ui::aperture().guida = nullptr;
+        m_seams.reset();
     }
 
     void finestra()

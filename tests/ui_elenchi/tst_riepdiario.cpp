@@ -1,10 +1,12 @@
 // The record list: its rows, the search, the recall into the editor, the printed list.
 #include "Archivi.h"
 
+#include "common/Finti.h"
+#include "common/SeamGuard.h"
+#include "data/Impostazioni.h"
 #include "data/RigaElenco.h"
 #include "platform/gui/MessageBoxes.h"
 #include "stampa/Stampa.h"
-#include "data/Impostazioni.h"
 #include "ui/common/Modale.h"
 #include "ui/riepdiario/ListaSchede.h"
 #include "ui/riepdiario/TfrmRiepDiario.h"
@@ -18,6 +20,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using pesalibro::FakeMessageBoxes;
 using pesalibro::TipoMessaggio;
@@ -30,6 +33,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     FakeMessageBoxes m_messaggi;
     pesalibro::FakeStampante m_stampante;
+    std::optional<SeamGuard> m_seams;
     EditorFinto m_editor;
     std::unique_ptr<TfrmRiepDiario> m_form;
 
@@ -64,20 +68,15 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         m_messaggi = FakeMessageBoxes();
-        pesalibro::impostaMessaggi(&m_messaggi);
         m_stampante = pesalibro::FakeStampante();
-        pesalibro::impostaStampante(&m_stampante);
-        impostazioni::impostaOrologio([] { return QDate(2024, 3, 9); });
+        m_seams.emplace(Sostituti { .messaggi = &m_messaggi, .stampante = &m_stampante, .oggi = [] { return QDate(2024, 3, 9); } });
         m_editor = EditorFinto();
         m_editor.file = QStringLiteral("  ") + percorso() + QStringLiteral(" ");
     }
     void cleanup()
     {
         m_form.reset();
-        pesalibro::impostaMessaggi(nullptr);
-        pesalibro::impostaStampante(nullptr);
-        impostazioni::impostaOrologio({});
-        ui::impostaGestoreModale({});
+        m_seams.reset();
     }
 
     void finestra()

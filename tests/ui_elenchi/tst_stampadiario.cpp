@@ -1,6 +1,8 @@
 // The printed diary list: the same rows, recall and printout as the record list, no search.
 #include "Archivi.h"
 
+#include "common/Finti.h"
+#include "common/SeamGuard.h"
 #include "data/Impostazioni.h"
 #include "platform/gui/MessageBoxes.h"
 #include "stampa/Stampa.h"
@@ -16,6 +18,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 class TestStampaDiario : public QObject
 {
@@ -25,6 +28,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     pesalibro::FakeMessageBoxes m_messaggi;
     pesalibro::FakeStampante m_stampante;
+    std::optional<SeamGuard> m_seams;
     EditorFinto m_editor;
 
     QString percorso() const { return m_dir->filePath(QStringLiteral("Verdi.dia")); }
@@ -61,20 +65,15 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         m_messaggi = pesalibro::FakeMessageBoxes();
-        pesalibro::impostaMessaggi(&m_messaggi);
         m_stampante = pesalibro::FakeStampante();
-        pesalibro::impostaStampante(&m_stampante);
-        impostazioni::impostaOrologio([] { return QDate(2024, 4, 30); });
+        m_seams.emplace(Sostituti { .messaggi = &m_messaggi, .stampante = &m_stampante, .oggi = [] { return QDate(2024, 4, 30); } });
         m_editor = EditorFinto();
         m_editor.file = percorso();
         m_editor.nome = QStringLiteral("Verdi");
     }
     void cleanup()
     {
-        pesalibro::impostaMessaggi(nullptr);
-        pesalibro::impostaStampante(nullptr);
-        impostazioni::impostaOrologio({});
-        ui::impostaGestoreModale({});
+        m_seams.reset();
     }
 
     void finestra()

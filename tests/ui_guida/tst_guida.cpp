@@ -1,7 +1,9 @@
 // The help texts and the help, information and splash windows with their links.
+#include "common/Finti.h"
+#include "common/SeamGuard.h"
 #include "platform/gui/Shell.h"
-#include "ui/avvio/TfrmAvvio.h"
 #include "ui/apriarchivio/TfrmApriArchivio.h"
+#include "ui/avvio/TfrmAvvio.h"
 #include "ui/common/Aperture.h"
 #include "ui/common/Finestre.h"
 #include "ui/common/Modale.h"
@@ -22,6 +24,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace pesalibro;
 using ui::Guida;
@@ -53,6 +56,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_cartella;
     FakeShell m_shell;
+    std::optional<SeamGuard> m_seams;
 };
 
 void TestGuida::init()
@@ -63,14 +67,12 @@ void TestGuida::init()
     m_cartella = m_dir->filePath(QStringLiteral("Programmi utente/Pesalibro 1"));
     QVERIFY(QDir().mkpath(m_cartella));
     m_shell = FakeShell();
-    impostaShell(&m_shell);
+    m_seams.emplace(Sostituti { .shell = &m_shell });
 }
 
 void TestGuida::cleanup()
 {
-    impostaShell(nullptr);
-    ui::impostaGestoreModale({});
-    ui::aperture() = ui::Aperture();
+    m_seams.reset();
     m_dir.reset();
 }
 

@@ -1,6 +1,8 @@
 // The body-mass-index window: its scales through the buttons, the warnings, the key rules and a
 // pasted text that is not a number.
 
+#include "common/Finti.h"
+#include "common/SeamGuard.h"
 #include "platform/gui/MessageBoxes.h"
 #include "ui/imc/TfrmImc.h"
 
@@ -13,6 +15,7 @@
 #include <QTestEventList>
 
 #include <memory>
+#include <optional>
 
 using pesalibro::TipoMessaggio;
 
@@ -24,7 +27,7 @@ private slots:
     void init()
     {
         messaggi = pesalibro::FakeMessageBoxes {};
-        pesalibro::impostaMessaggi(&messaggi);
+        m_seams.emplace(Sostituti { .messaggi = &messaggi });
         w = std::make_unique<TfrmImc>(nullptr);
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
@@ -32,7 +35,7 @@ private slots:
     void cleanup()
     {
         w.reset();
-        pesalibro::impostaMessaggi(nullptr);
+        m_seams.reset();
     }
 
     void finestra();
@@ -62,6 +65,8 @@ private:
     }
 
     pesalibro::FakeMessageBoxes messaggi;
+
+    std::optional<SeamGuard> m_seams;
     std::unique_ptr<TfrmImc> w;
 };
 

@@ -1,7 +1,9 @@
 // The printed day sheet window: its look, and what Stampa and Annulla hand to the print seam.
+#include "common/Finti.h"
+#include "common/SeamGuard.h"
 #include "platform/gui/MessageBoxes.h"
-#include "stampa/Stampa.h"
 #include "report/Report.h"
+#include "stampa/Stampa.h"
 #include "ui/common/EditorScheda.h"
 #include "ui/common/Modale.h"
 #include "ui/stampascheda/TfrmStampaScheda.h"
@@ -10,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 using namespace pesalibro;
 
@@ -58,6 +61,7 @@ private:
     EditorFinto m_editor;
     FakeStampante m_stampante;
     FakeMessageBoxes m_messaggi;
+    std::optional<SeamGuard> m_seams;
     QWidget* m_owner = nullptr;
     TfrmStampaScheda* m_frm = nullptr;
 };
@@ -67,8 +71,7 @@ void TestStampaScheda::init()
     m_editor = EditorFinto();
     m_stampante = FakeStampante();
     m_messaggi = FakeMessageBoxes();
-    impostaStampante(&m_stampante);
-    impostaMessaggi(&m_messaggi);
+    m_seams.emplace(Sostituti { .messaggi = &m_messaggi, .stampante = &m_stampante });
     m_owner = new QWidget;
     m_owner->resize(1000, 700);
     m_owner->show();
@@ -80,8 +83,7 @@ void TestStampaScheda::cleanup()
     delete m_owner; // owns the window
     m_owner = nullptr;
     m_frm = nullptr;
-    impostaStampante(nullptr);
-    impostaMessaggi(nullptr);
+    m_seams.reset();
 }
 
 void TestStampaScheda::aspetto_data()

@@ -53,14 +53,6 @@ Risposta QtMessageBoxes::mostra(QWidget* parent, TipoMessaggio tipo, const QStri
     }
 }
 
-Risposta FakeMessageBoxes::mostra(QWidget*, TipoMessaggio tipo, const QString& testo)
-{
-    mostrati.append({tipo, testo});
-    if (!risposte.isEmpty())
-        return risposte.takeFirst();
-    return tipo == TipoMessaggio::Conferma ? Risposta::Si : Risposta::Ok;
-}
-
 MessageBoxes& messaggi()
 {
     static QtMessageBoxes real;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 
 class QWidget;
@@ -31,22 +30,6 @@ class QtMessageBoxes : public MessageBoxes
 {
 public:
     Risposta mostra(QWidget* parent, TipoMessaggio tipo, const QString& testo) override;
-};
-
-// The test double: records every box and answers from a queue (OK, or Yes for a confirmation,
-// when the queue is empty).
-class FakeMessageBoxes : public MessageBoxes
-{
-public:
-    struct Mostrato
-    {
-        TipoMessaggio tipo;
-        QString testo;
-    };
-    Risposta mostra(QWidget* parent, TipoMessaggio tipo, const QString& testo) override;
-    void rispondi(Risposta r) { risposte.append(r); }
-    QList<Mostrato> mostrati;
-    QList<Risposta> risposte;
 };
 
 // The boxes in use; the real ones unless a test has set others.

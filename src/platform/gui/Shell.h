@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -23,14 +22,6 @@ class DesktopShell : public Shell
 {
 public:
     void apri(const QString& command) override;
-};
-
-// The test double records what was handed over.
-class FakeShell : public Shell
-{
-public:
-    void apri(const QString& command) override { aperti.append(command); }
-    QList<QString> aperti;
 };
 
 Shell& shell();
