@@ -18,8 +18,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <optional>
-
 namespace app {
 
 namespace {
@@ -29,7 +27,8 @@ namespace {
 // waits on these before it trusts what the window shows.
 struct Mouse
 {
-    std::optional<QPoint> puntatore;
+    bool dentro = false;
+    QPoint puntatore;
     int rilasci = 0;
 };
 
@@ -74,7 +73,7 @@ QJsonObject finestra(QWidget* top)
     }
     const QWindow* handle = top->windowHandle();
     const Mouse m = handle ? mouse().value(handle) : Mouse {};
-    const QJsonValue puntatore = m.puntatore ? QJsonArray { m.puntatore->x(), m.puntatore->y() } : QJsonValue();
+    const QJsonValue puntatore = m.dentro ? QJsonArray { m.puntatore.x(), m.puntatore.y() } : QJsonValue();
     const QWidget* fuoco = top->focusWidget();
     return QJsonObject { { "nome", top->objectName() }, { "titolo", top->windowTitle() },
         { "classe", QString::fromLatin1(top->metaObject()->className()) },
@@ -111,14 +110,16 @@ protected:
             switch (event->type()) {
             case QEvent::MouseMove:
             case QEvent::Enter:
-                mouse()[window].puntatore = static_cast<QSinglePointEvent*>(event)->globalPosition().toPoint();
+            case QEvent::MouseButtonRelease: {
+                Mouse& m = mouse()[window];
+                m.dentro = true;
+                m.puntatore = static_cast<QSinglePointEvent*>(event)->globalPosition().toPoint();
+                if (event->type() == QEvent::MouseButtonRelease)
+                    ++m.rilasci;
                 break;
-            case QEvent::MouseButtonRelease:
-                mouse()[window].puntatore = static_cast<QSinglePointEvent*>(event)->globalPosition().toPoint();
-                ++mouse()[window].rilasci;
-                break;
+            }
             case QEvent::Leave:
-                mouse()[window].puntatore.reset();
+                mouse()[window].dentro = false;
                 break;
             case QEvent::PlatformSurface:
                 if (static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType()
