@@ -223,8 +223,12 @@ class Journey:
 
     # Helpers that read like the user's actions.
 
-    def answer_box(self, what, keys=("Return",), exclude=()):
+    def answer_box(self, what, says, keys=("Return",), exclude=()):
+        """Answers the message box that should say says with keys, once it is on screen."""
         box = self.ui.wait_window(BOX, "the message box " + what, exclude)
+        text = box.controls.get("qt_msgbox_label", {}).get("testo") or ""
+        print("         message box: %r" % text, flush=True)
+        check(says in text, "the message box %s says %r, not %r" % (what, text, says))
         self.ui.shoot(re.sub(r"\W+", "-", what).strip("-"))
         self.ui.activate(box)
         self.ui.key(*keys)
@@ -249,7 +253,7 @@ class Journey:
         self.ui.activate(login)
         self.ui.type("sbagliata")
         self.ui.key("Return")
-        self.answer_box("password errata")
+        self.answer_box("password errata", "password errata")
         check([w.id for w in self.ui.find(LOGIN)] == [login.id] and not self.ui.find(AVVIO),
               "a wrong password did not keep the user at the login window")
         self.ui.activate(login)
@@ -268,7 +272,7 @@ class Journey:
         self.ui.wait_text(crea, "txtFile", DIARIO_NOME)
         self.ui.shoot("crea-diario")
         self.ui.click(crea, "btnApplica")
-        self.answer_box("diario creato")
+        self.answer_box("diario creato", "stato creato con successo")
         self.ui.wait_gone(crea, "the create-diary window to close")
         dia = os.path.join(self.folder, DIARIO_NOME + ".dia")
         check(os.path.isfile(dia) and os.path.getsize(dia) == 0, "the new diary file is not an empty file")
@@ -290,9 +294,9 @@ class Journey:
         self.fill(SCHEDA_1)
         self.ui.shoot("scheda-1-compilata")
 
-    def save(self, what):
+    def save(self, what, says="stata inserita in archivio"):
         self.ui.click(self.editor, "cmdSalva")
-        self.answer_box(what)
+        self.answer_box(what, says)
 
     def second_sheet(self):
         before = self.sheet_on_screen()
@@ -352,7 +356,7 @@ class Journey:
         self.ui.shoot("scheda-1-richiamata")
         # Saving the recalled sheet must overwrite record 1, not add a third one.
         self.fill({"txtNote": NOTA_RICHIAMATA})
-        self.save("modifiche salvate")
+        self.save("modifiche salvate", "sono state salvate in archivio")
 
     def bmi(self):
         self.ui.click(self.editor, "cmdIMC")
@@ -368,8 +372,9 @@ class Journey:
         excel = self.ui.wait_window(EXCEL, "the export window")
         self.ui.shoot("esporta")
         self.ui.click(excel, "cmdEsporta")
-        first = self.answer_box("esportare adesso (Si)", ("Return",))
-        self.answer_box("aprire il file di Excel (No)", ("Escape",), exclude=(first.id,))
+        first = self.answer_box("esportare adesso (Si)", "Si vuole esportare i dati adesso?", ("Return",))
+        self.answer_box("aprire il file di Excel (No)", "Si vuole aprire il file di Excel?", ("Escape",),
+                        exclude=(first.id,))
         check(self.ui.window(excel.id) is not None, "the export window closed after the export")
         self.ui.click(excel, "cmdEsci")
         self.ui.wait_gone(excel, "the export window to close")
