@@ -10,8 +10,9 @@ namespace app {
 // What a driver outside the program needs to find, click and read the windows without copies of
 // their layout: every visible top-level window (object name, caption, X window, client rectangle
 // on screen, whether it is exposed and active, its focused control, where the pointer last was
-// inside it, how many clicks it took in) and each of its visible named controls (object name, class, rectangle on screen,
-// enabled, and its text or current row where it has one), as one JSON document.
+// inside it, how many clicks it took in) and each of its visible named controls (object name,
+// class, rectangle on screen, enabled, and its text or current row where it has one), as one JSON
+// document.
 QByteArray descriviFinestre();
 
 // With the environment variable PESALIBRO_GEOMETRIA naming a file, keeps that file holding
