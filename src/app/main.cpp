@@ -1,4 +1,5 @@
 // Start-up: software rendering, the toolkit, the program-wide settings, the window set, the login.
+#include "app/Geometria.h"
 #include "app/Programma.h"
 #include "app/Traduzioni.h"
 #include "ui/common/NomiAccessibili.h"
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     QApplication application(argc, argv);
     app::caricaTraduzioni(application);
+    // Off unless PESALIBRO_GEOMETRIA names a file: the end-to-end driver reads the windows there.
+    app::installaGeometria(&application);
     ui::installaNomiAccessibili(application);
     // The login window is hidden, not closed, once the start screen is up: the program ends only
     // when one of its ways out says so.

@@ -2,9 +2,11 @@
 """A user's whole day with Pesalibro, driven from outside through the keyboard and the mouse.
 
 The installed program runs on its own X server (Xvfb, no window manager) and is driven only with
-xdotool: windows are found by their captions, pictures are clicked at the places the windows are
-drawn with, texts are typed. Afterwards the files the program wrote are read back by the reader in
-this script, which knows the formats but shares no code with the program.
+xdotool, through the shared driver (driver.py): windows are found by their captions, controls are
+clicked at the places the program reports for them, texts are typed, and every step waits until
+what it did shows (a window, a field's text, a file complete). Afterwards the files the program
+wrote are read back by the reader in this script, which knows the formats but shares no code with
+the program.
 
     giornata.py --build <build dir> [--screenshots <dir>] [--keep]
 
@@ -13,7 +15,6 @@ tool the journey needs is missing.
 """
 
 import argparse
-import ctypes
 import datetime
 import os
 import re
@@ -24,11 +25,14 @@ import sys
 import tempfile
 import time
 
+import driver
+from driver import Failed as JourneyFailed, check
+
 SKIP = 77
 JOURNEY_LIMIT = 300  # seconds for the whole journey, well below the CTest timeout
-WAIT = 20            # seconds for a window to come or go
+WAIT = driver.WAIT   # seconds for anything awaited
 
-TOOLS = ("Xvfb", "xdotool", "import", "compare", "pdftotext", "pdfinfo")
+TOOLS = ("Xvfb", "xdotool", "import", "convert", "compare", "pdftotext", "pdfinfo")
 
 # Captions, as the windows show them (the program's own captions start with a space).
 LOGIN = r"^ Pesalibro - "
@@ -44,74 +48,6 @@ STAMPA_SCHEDA = r"^ Stampa scheda$"
 DIALOGO_STAMPA = r"^Stampa"
 
 DIARIO_NOME = "Rossi Mario - dieta mediterranea"
-
-# Control places inside the centred panels of the windows (x, y, width, height).
-PANEL_AVVIO = (995, 692)
-PANEL_DIARIO = (994, 692)
-btnCrea = (50, 530, 395, 53)
-btnApri_avvio = (534, 530, 395, 53)
-imgEsci = (960, 662, 17, 18)
-btnApplica = (706, 602, 258, 45)
-lstFiles = (34, 224, 926, 298)
-btnApri = (686, 602, 258, 45)
-
-cmdNuovo = (24, 26, 37, 39)
-cmdSalva = (64, 26, 37, 39)
-cmdTrova = (104, 26, 37, 39)
-cmdStampaScheda = (161, 28, 148, 32)
-cmdPrimo = (498, 26, 37, 39)
-cmdAvanti = (680, 26, 37, 39)
-cmdUltimo = (722, 26, 37, 39)
-cmdExcel = (780, 26, 37, 39)
-cmdIMC = (835, 26, 37, 39)
-cmdEsci = (934, 26, 37, 39)
-lblPosizione = (576, 34, 104, 24)
-shpSfondo01 = (16, 80, 962, 554)
-
-MEALS = (24, 282)  # panPasti inside the editor's panel
-
-
-def meal(x, y, w=94):
-    return (MEALS[0] + x, MEALS[1] + y, w, 22)
-
-
-FIELDS = {
-    "txtPaziente": (92, 158, 304, 22),
-    "txtSesso": (406, 158, 48, 22),
-    "txtDataNasc": (464, 158, 130, 22),
-    "txtStatura": (630, 158, 115, 22),
-    "txtRecapito": (754, 158, 204, 22),
-    "txtPeso": (116, 232, 140, 26),
-    "txtObiettivo": (476, 232, 140, 26),
-    "txtColazione_G1": meal(96, 32, 414),
-    "txtColKcal_G1": meal(832, 32),
-    "txtSpuntino_G1": meal(96, 76, 414),
-    "txtSpuKcal_G1": meal(832, 76),
-    "txtPranzo_G1": meal(96, 120, 414),
-    "txtPraKcal_G1": meal(832, 120),
-    "txtCena_G1": meal(96, 208, 414),
-    "txtCenKcal_G1": meal(832, 208),
-    "txtAttivita": (36, 588, 358, 22),
-    "txtGirovita": (458, 588, 93, 22),
-    "txtNote": (600, 588, 358, 22),
-}
-
-# The list window: client 862 x 560 with its 833 x 529 panel centred.
-PANEL_TROVA = (833, 529)
-txtTrova = (112, 122, 593, 22)
-btnTrova = (710, 117, 105, 30)
-lstRecords = (16, 176, 801, 273)
-
-# The calculator: panel at (15, 15) of the window; its closing buttons are in window places.
-btnUomo = (15 + 403, 15 + 456, 280, 30)
-btnChiudi_imc = (511, 590, 204, 30)
-
-# The export window: client 862 x 560 with its 837 x 533 panel centred.
-PANEL_EXCEL = (837, 533)
-cmdEsporta = (566, 15, 49, 50)
-cmdEsci_excel = (766, 15, 40, 50)
-
-btnStampa_scheda = (208, 243, 137, 28)
 
 # The sheets of the day as the user types them, and what the diary must hold afterwards.
 PERSONA = {
@@ -141,153 +77,6 @@ SCHEDA_2 = {
     "txtNote": "Secondo giorno",
 }
 NOTA_RICHIAMATA = "Prima settimana, riletta"
-
-
-class JourneyFailed(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise JourneyFailed(message)
-
-
-# ---------------------------------------------------------------------------------------------
-# Processes: everything started here dies with this script, even when it is killed outright.
-
-PR_SET_PDEATHSIG = 1
-_libc = ctypes.CDLL(None, use_errno=True)
-
-
-def _die_with_parent():
-    _libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
-    os.setpgrp()
-
-
-class Processes:
-    def __init__(self):
-        self.started = []
-
-    def start(self, args, **kw):
-        p = subprocess.Popen(args, preexec_fn=_die_with_parent, **kw)
-        self.started.append(p)
-        return p
-
-    def stop_all(self):
-        for p in reversed(self.started):
-            if p.poll() is None:
-                try:
-                    os.killpg(p.pid, signal.SIGTERM)
-                except ProcessLookupError:
-                    pass
-                try:
-                    p.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    try:
-                        os.killpg(p.pid, signal.SIGKILL)
-                    except ProcessLookupError:
-                        pass
-                    p.wait(timeout=5)
-
-
-# ---------------------------------------------------------------------------------------------
-# The X side.
-
-class Screen:
-    def __init__(self, display, shots_dir, program):
-        self.env = dict(os.environ, DISPLAY=display)
-        self.shots_dir = shots_dir
-        self.program = program
-        self.shot_number = 0
-
-    def xdotool(self, *args, check_rc=True):
-        r = subprocess.run(("xdotool",) + tuple(str(a) for a in args), env=self.env,
-                           capture_output=True, text=True, timeout=30)
-        if check_rc and r.returncode != 0:
-            raise JourneyFailed("xdotool %s failed: %s" % (" ".join(map(str, args)), r.stderr.strip()))
-        return r.stdout
-
-    def program_alive(self):
-        return self.program.poll() is None
-
-    def visible(self, caption):
-        out = self.xdotool("search", "--onlyvisible", "--name", caption, check_rc=False)
-        return [int(w) for w in out.split()]
-
-    def wait_window(self, caption, what, exclude=()):
-        deadline = time.monotonic() + WAIT
-        while time.monotonic() < deadline:
-            check(self.program_alive(), "the program ended while waiting for %s" % what)
-            ids = [w for w in self.visible(caption) if w not in exclude]
-            if ids:
-                time.sleep(0.3)  # let the window paint before it is looked at or typed into
-                return ids[-1]
-            time.sleep(0.1)
-        raise JourneyFailed("%s did not appear within %d s (caption %r)" % (what, WAIT, caption))
-
-    def wait_gone(self, window, what):
-        deadline = time.monotonic() + WAIT
-        while time.monotonic() < deadline:
-            if not self.program_alive():
-                return
-            if window not in self.visible("."):
-                time.sleep(0.2)
-                return
-            time.sleep(0.1)
-        raise JourneyFailed("%s did not close within %d s" % (what, WAIT))
-
-    def geometry(self, window):
-        out = self.xdotool("getwindowgeometry", "--shell", window)
-        g = dict(line.split("=", 1) for line in out.split())
-        return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
-
-    def panel_origin(self, window, panel_size):
-        x, y, w, h = self.geometry(window)
-        return x + (w - panel_size[0]) // 2, y + (h - panel_size[1]) // 2
-
-    def click(self, origin, place, button=1, repeat=1, at=None):
-        """Clicks a control at its centre, or at (dx, dy) inside it."""
-        px, py, w, h = place
-        dx, dy = at if at else (w // 2, h // 2)
-        x, y = origin[0] + px + dx, origin[1] + py + dy
-        self.xdotool("mousemove", "--sync", x, y)
-        time.sleep(0.1)
-        if repeat > 1:
-            self.xdotool("click", "--repeat", repeat, "--delay", 120, button)
-        else:
-            self.xdotool("click", button)
-        time.sleep(0.25)
-
-    def focus(self, window):
-        self.xdotool("windowfocus", "--sync", window, check_rc=False)
-
-    def type(self, text):
-        self.xdotool("type", "--delay", 30, "--", text)
-        time.sleep(0.15)
-
-    def key(self, *keys):
-        self.xdotool("key", "--delay", 60, *keys)
-        time.sleep(0.25)
-
-    def shoot(self, name):
-        self.shot_number += 1
-        path = os.path.join(self.shots_dir, "%02d-%s.png" % (self.shot_number, name))
-        subprocess.run(("import", "-window", "root", path), env=self.env, capture_output=True, timeout=30)
-        return path
-
-    def grab_region(self, origin, place, path):
-        """A piece of the screen, for comparing what two moments showed."""
-        x, y, w, h = place
-        subprocess.run(("import", "-window", "root", "-crop",
-                        "%dx%d+%d+%d" % (w, h, origin[0] + x, origin[1] + y), "+repage", path),
-                       env=self.env, capture_output=True, timeout=30, check=True)
-        return path
-
-
-def differing_pixels(a, b):
-    r = subprocess.run(("compare", "-metric", "AE", a, b, "null:"), capture_output=True, text=True,
-                       timeout=30)
-    return int(float(r.stderr.split()[0]))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -426,199 +215,198 @@ def check_printed_sheet(home):
 # The journey.
 
 class Journey:
-    def __init__(self, screen, folder, home):
-        self.s = screen
+    def __init__(self, ui, folder, home):
+        self.ui = ui
         self.folder = folder
         self.home = home
         self.editor = None
-        self.origin = None
-        self.sheets = None
 
     # Helpers that read like the user's actions.
 
-    def answer_box(self, what, keys=("Return",), exclude=()):
-        box = self.s.wait_window(BOX, "the message box " + what, exclude)
-        self.s.shoot(re.sub(r"\W+", "-", what).strip("-"))
-        self.s.focus(box)
-        self.s.key(*keys)
-        self.s.wait_gone(box, "the message box " + what)
+    def answer_box(self, what, says, keys=("Return",), exclude=()):
+        """Answers the message box that should say says with keys, once it is on screen."""
+        box = self.ui.wait_window(BOX, "the message box " + what, exclude)
+        text = box.controls.get("qt_msgbox_label", {}).get("testo") or ""
+        print("         message box: %r" % text, flush=True)
+        check(says in text, "the message box %s says %r, not %r" % (what, text, says))
+        self.ui.shoot(re.sub(r"\W+", "-", what).strip("-"))
+        self.ui.activate(box)
+        self.ui.key(*keys)
+        self.ui.wait_gone(box, "the message box %s to close" % what)
         return box
 
     def fill(self, values):
         for name, text in values.items():
-            # The cursor goes after the text, which Backspace then removes: number fields let
-            # only Backspace, Delete, the arrows and their own characters through.
-            x, y, w, h = FIELDS[name]
-            self.s.click(self.origin, FIELDS[name], at=(w - 4, h // 2))
-            self.s.xdotool("key", "--delay", 10, "--repeat", 60, "--repeat-delay", 10, "BackSpace")
-            self.s.type(text)
+            self.ui.fill(self.editor, name, text)
 
-    def editor_click(self, place):
-        self.s.click(self.origin, place)
+    def sheet_on_screen(self):
+        """The editor's field texts and its position label, as the program holds them now."""
+        w = self.ui.window_now(self.editor)
+        return (w.controls.get("lblPosizione", {}).get("testo"),
+                {n: t for n, t in w.texts().items() if n.startswith("txt")})
 
     # The steps, in the order of the day.
 
     def login(self):
-        login = self.s.wait_window(LOGIN, "the login window")
-        self.s.shoot("accesso")
-        self.s.focus(login)
-        self.s.type("sbagliata")
-        self.s.key("Return")
-        self.answer_box("password errata")
-        check(self.s.visible(LOGIN) == [login] and not self.s.visible(AVVIO),
+        login = self.ui.wait_window(LOGIN, "the login window")
+        self.ui.shoot("accesso")
+        self.ui.activate(login)
+        self.ui.type("sbagliata")
+        self.ui.key("Return")
+        self.answer_box("password errata", "password errata")
+        check([w.id for w in self.ui.find(LOGIN)] == [login.id] and not self.ui.find(AVVIO),
               "a wrong password did not keep the user at the login window")
-        self.s.focus(login)
-        self.s.type("parcheggiatore")
-        self.s.key("Return")
-        self.s.wait_window(AVVIO, "the start screen after the right password")
-        self.s.wait_gone(login, "the login window")
+        self.ui.activate(login)
+        self.ui.type("parcheggiatore")
+        self.ui.key("Return")
+        self.ui.wait_window(AVVIO, "the start screen after the right password")
+        self.ui.wait_gone(login, "the login window to close")
 
     def create_diary(self):
-        avvio = self.s.wait_window(AVVIO, "the start screen")
-        self.s.shoot("avvio")
-        self.s.click(self.s.panel_origin(avvio, PANEL_AVVIO), btnCrea)
-        crea = self.s.wait_window(CREA, "the create-diary window")
-        self.s.focus(crea)
-        self.s.type(DIARIO_NOME)
-        self.s.shoot("crea-diario")
-        self.s.click(self.s.panel_origin(crea, PANEL_AVVIO), btnApplica)
-        self.answer_box("diario creato")
-        self.s.wait_gone(crea, "the create-diary window")
+        avvio = self.ui.wait_window(AVVIO, "the start screen")
+        self.ui.shoot("avvio")
+        self.ui.click(avvio, "btnCrea")
+        crea = self.ui.wait_window(CREA, "the create-diary window")
+        self.ui.activate(crea)
+        self.ui.type(DIARIO_NOME)
+        self.ui.wait_text(crea, "txtFile", DIARIO_NOME)
+        self.ui.shoot("crea-diario")
+        self.ui.click(crea, "btnApplica")
+        self.answer_box("diario creato", "stato creato con successo")
+        self.ui.wait_gone(crea, "the create-diary window to close")
         dia = os.path.join(self.folder, DIARIO_NOME + ".dia")
         check(os.path.isfile(dia) and os.path.getsize(dia) == 0, "the new diary file is not an empty file")
 
     def open_diary(self):
-        avvio = self.s.wait_window(AVVIO, "the start screen after creating the diary")
-        self.s.click(self.s.panel_origin(avvio, PANEL_AVVIO), btnApri_avvio)
-        apri = self.s.wait_window(APRI, "the open-diary window")
-        origin = self.s.panel_origin(apri, PANEL_AVVIO)
-        self.s.click(origin, lstFiles, at=(120, 12))  # the first and only entry
-        self.s.shoot("apri-diario")
-        self.s.click(origin, btnApri)
-        self.editor = self.s.wait_window(DIARIO, "the diary editor")
-        self.s.wait_gone(apri, "the open-diary window")
-        self.origin = self.s.panel_origin(self.editor, PANEL_DIARIO)
-        self.s.shoot("editor-nuova-scheda")
+        avvio = self.ui.wait_window(AVVIO, "the start screen after creating the diary")
+        self.ui.click(avvio, "btnApri")
+        apri = self.ui.wait_window(APRI, "the open-diary window")
+        self.ui.click(apri, "lstFiles", at=(120, 12))  # the first and only entry
+        self.ui.wait_control(apri, "lstFiles", lambda c: c["riga"] == 0, "the diary to be chosen in the list")
+        self.ui.shoot("apri-diario")
+        self.ui.click(apri, "btnApri")
+        self.editor = self.ui.wait_window(DIARIO, "the diary editor")
+        self.ui.wait_gone(apri, "the open-diary window to close")
+        self.ui.shoot("editor-nuova-scheda")
 
     def first_sheet(self):
         self.fill(PERSONA)
         self.fill(SCHEDA_1)
-        self.s.shoot("scheda-1-compilata")
+        self.ui.shoot("scheda-1-compilata")
 
-    def save(self, what):
-        self.editor_click(cmdSalva)
-        self.answer_box(what)
+    def save(self, what, says="stata inserita in archivio"):
+        self.ui.click(self.editor, "cmdSalva")
+        self.answer_box(what, says)
 
     def second_sheet(self):
-        self.editor_click(cmdNuovo)
-        self.s.shoot("nuova-scheda")
+        before = self.sheet_on_screen()
+        self.ui.click(self.editor, "cmdNuovo")
+        self.ui.wait(lambda: self.sheet_on_screen() != before, "a new sheet after Nuovo")
+        self.ui.shoot("nuova-scheda")
         self.fill(SCHEDA_2)
-        self.s.shoot("scheda-2-compilata")
+        self.ui.shoot("scheda-2-compilata")
 
     def grab_sheet(self, name):
-        """The position label and the field area as the screen shows them now."""
-        base = os.path.join(self.s.shots_dir, "tmp-" + name)
-        return (self.s.grab_region(self.origin, lblPosizione, base + "-posizione.png"),
-                self.s.grab_region(self.origin, shpSfondo01, base + "-campi.png"))
+        """The field area as the screen shows it now."""
+        path = os.path.join(self.ui.shots_dir, "tmp-%s-campi.png" % name)
+        return self.ui.grab_to(path, self.ui.window_now(self.editor).control("shpSfondo01")["rettangolo"])
 
     def navigate(self):
         # Sheet 2 is on screen after its save. Every move below changes the sheet shown, so each
-        # waits until the screen has changed: First, Next, First again, Last.
+        # waits until the position shown has changed: First, Next, First again, Last. What the
+        # fields hold is compared, and what the screen shows of them.
+        held = {"salvata": self.sheet_on_screen()}
         shots = {"salvata": self.grab_sheet("salvata")}
         before = "salvata"
-        for name, place in (("primo", cmdPrimo), ("avanti", cmdAvanti), ("primo-ancora", cmdPrimo),
-                            ("ultimo", cmdUltimo)):
-            self.editor_click(place)
-            deadline = time.monotonic() + WAIT
-            while True:
-                check(not self.s.visible(BOX), "a message box appeared on %s" % name)
-                shots[name] = self.grab_sheet(name)
-                if differing_pixels(shots[name][0], shots[before][0]) > 30:
-                    break
-                check(time.monotonic() < deadline,
-                      "the position shown did not change within %d s after %s" % (WAIT, name))
-                time.sleep(0.2)
-            time.sleep(0.3)
+        for name, command in (("primo", "cmdPrimo"), ("avanti", "cmdAvanti"), ("primo-ancora", "cmdPrimo"),
+                              ("ultimo", "cmdUltimo")):
+            self.ui.click(self.editor, command)
+            previous = held[before][0]
+            self.ui.wait(lambda: self.sheet_on_screen()[0] != previous,
+                         "the position shown to change after %s" % name)
+            check(not self.ui.find(BOX), "a message box appeared on %s" % name)
+            held[name] = self.sheet_on_screen()
             shots[name] = self.grab_sheet(name)
-            self.s.shoot("naviga-" + name)
+            self.ui.shoot("naviga-" + name)
             before = name
-        check(differing_pixels(shots["primo"][1], shots["ultimo"][1]) > 30,
+        check(held["primo"] != held["ultimo"], "the first and the last sheet hold the same fields")
+        check(held["avanti"] == held["ultimo"], "Next from the first of two sheets does not show what Last shows")
+        check(held["primo"] == held["primo-ancora"], "First does not show the same sheet twice")
+        check(driver.differing_pixels(shots["primo"], shots["ultimo"]) > 30,
               "the first and the last sheet show the same fields")
-        for part in (0, 1):
-            check(differing_pixels(shots["avanti"][part], shots["ultimo"][part]) < 30,
-                  "Next from the first of two sheets does not show what Last shows")
-            check(differing_pixels(shots["primo"][part], shots["primo-ancora"][part]) < 30,
-                  "First does not show the same sheet twice")
-        for pair in shots.values():
-            for p in pair:
-                os.remove(p)
+        check(driver.differing_pixels(shots["avanti"], shots["ultimo"]) < 30,
+              "Next from the first of two sheets does not show what Last shows")
+        check(driver.differing_pixels(shots["primo"], shots["primo-ancora"]) < 30,
+              "First does not show the same sheet twice")
+        for p in shots.values():
+            os.remove(p)
 
     def find_and_recall(self):
-        self.editor_click(cmdTrova)
-        trova = self.s.wait_window(TROVA, "the record list")
-        origin = self.s.panel_origin(trova, PANEL_TROVA)
-        self.s.shoot("trova")
-        self.s.click(origin, txtTrova)
-        self.s.type("peso")
-        self.s.click(origin, btnTrova)
-        self.s.shoot("trova-peso")
-        # Row 1 is sheet 1: the search selected it, the double click recalls it.
-        self.s.click(origin, lstRecords, repeat=2, at=(200, 10))
-        self.s.wait_gone(trova, "the record list after the double click")
-        self.s.shoot("scheda-1-richiamata")
+        self.ui.click(self.editor, "cmdTrova")
+        trova = self.ui.wait_window(TROVA, "the record list")
+        self.ui.shoot("trova")
+        self.ui.fill(trova, "txtTrova", "peso")
+        self.ui.click(trova, "btnTrova")
+        # Row 1 is sheet 1: the search selects it, the double click recalls it.
+        self.ui.wait_control(trova, "lstRecords", lambda c: c["riga"] == 0, "the search to select sheet 1")
+        self.ui.shoot("trova-peso")
+        self.ui.click(trova, "lstRecords", repeat=2, at=(200, 10))
+        self.ui.wait_gone(trova, "the record list to close after the double click")
+        self.ui.wait_text(self.editor, "txtNote", SCHEDA_1["txtNote"], "sheet 1 recalled into the editor")
+        self.ui.shoot("scheda-1-richiamata")
         # Saving the recalled sheet must overwrite record 1, not add a third one.
         self.fill({"txtNote": NOTA_RICHIAMATA})
-        self.save("modifiche salvate")
+        self.save("modifiche salvate", "sono state salvate in archivio")
 
     def bmi(self):
-        self.editor_click(cmdIMC)
-        imc = self.s.wait_window(IMC, "the body-mass-index window")
-        x, y, _, _ = self.s.geometry(imc)
-        self.s.click((x, y), btnUomo)
-        self.s.shoot("imc")
-        self.s.click((x, y), btnChiudi_imc)
-        self.s.wait_gone(imc, "the body-mass-index window")
+        self.ui.click(self.editor, "cmdIMC")
+        imc = self.ui.wait_window(IMC, "the body-mass-index window")
+        self.ui.click(imc, "btnUomo")
+        self.ui.wait_control(imc, "txtImc", lambda c: c["testo"], "the index to be computed")
+        self.ui.shoot("imc")
+        self.ui.click(imc, "btnChiudi")
+        self.ui.wait_gone(imc, "the body-mass-index window to close")
 
     def export(self):
-        self.editor_click(cmdExcel)
-        excel = self.s.wait_window(EXCEL, "the export window")
-        origin = self.s.panel_origin(excel, PANEL_EXCEL)
-        self.s.shoot("esporta")
-        self.s.click(origin, cmdEsporta)
-        first = self.answer_box("esportare adesso (Si)", ("Return",))
-        self.answer_box("aprire il file di Excel (No)", ("Escape",), exclude=(first,))
-        check(excel in self.s.visible(EXCEL), "the export window closed after the export")
-        self.s.click(origin, cmdEsci_excel)
-        self.s.wait_gone(excel, "the export window")
+        self.ui.click(self.editor, "cmdExcel")
+        excel = self.ui.wait_window(EXCEL, "the export window")
+        self.ui.shoot("esporta")
+        self.ui.click(excel, "cmdEsporta")
+        first = self.answer_box("esportare adesso (Si)", "Si vuole esportare i dati adesso?", ("Return",))
+        self.answer_box("aprire il file di Excel (No)", "Si vuole aprire il file di Excel?", ("Escape",),
+                        exclude=(first.id,))
+        check(self.ui.window(excel.id) is not None, "the export window closed after the export")
+        self.ui.click(excel, "cmdEsci")
+        self.ui.wait_gone(excel, "the export window to close")
 
     def print_sheet(self):
-        self.editor_click(cmdStampaScheda)
-        win = self.s.wait_window(STAMPA_SCHEDA, "the day-sheet print window")
-        x, y, _, _ = self.s.geometry(win)
-        self.s.shoot("stampa-scheda")
-        self.s.click((x, y), btnStampa_scheda)
-        dialog = self.s.wait_window(DIALOGO_STAMPA, "the print dialog")
-        self.s.shoot("dialogo-stampa")
+        self.ui.click(self.editor, "cmdStampaScheda")
+        win = self.ui.wait_window(STAMPA_SCHEDA, "the day-sheet print window")
+        self.ui.shoot("stampa-scheda")
+        self.ui.click(win, "btnStampa")
+        dialog = self.ui.wait_window(DIALOGO_STAMPA, "the print dialog")
+        self.ui.shoot("dialogo-stampa")
         # With no printer installed the dialog is set to a PDF file in the home folder.
-        self.s.focus(dialog)
-        self.s.key("Return")
-        self.s.wait_gone(dialog, "the print dialog")
-        self.s.wait_gone(win, "the day-sheet print window")
-        deadline = time.monotonic() + WAIT
-        while time.monotonic() < deadline and not any(f.endswith(".pdf") for f in os.listdir(self.home)):
-            time.sleep(0.1)
+        self.ui.activate(dialog)
+        self.ui.key("Return")
+        self.ui.wait_gone(dialog, "the print dialog to close")
+        self.ui.wait_gone(win, "the day-sheet print window to close")
+        self.ui.wait(lambda: [f for f in os.listdir(self.home) if f.lower().endswith(".pdf")],
+                     "a PDF file in the home folder")
+        pdf = [os.path.join(self.home, f) for f in os.listdir(self.home) if f.lower().endswith(".pdf")][0]
+        driver.wait_for_file(pdf, lambda data: data.rstrip().endswith(b"%%EOF"), "the printed PDF to be complete")
 
     def close_editor(self):
-        self.editor_click(cmdEsci)
-        avvio = self.s.wait_window(AVVIO, "the start screen after closing the editor")
-        self.s.wait_gone(self.editor, "the diary editor")
-        self.s.shoot("avvio-dopo-editor")
+        self.ui.click(self.editor, "cmdEsci")
+        avvio = self.ui.wait_window(AVVIO, "the start screen after closing the editor")
+        self.ui.wait_gone(self.editor, "the diary editor to close")
+        self.ui.shoot("avvio-dopo-editor")
         return avvio
 
     def quit(self, avvio):
-        self.s.click(self.s.panel_origin(avvio, PANEL_AVVIO), imgEsci)
+        self.ui.click(avvio, "imgEsci")
         try:
-            rc = self.s.program.wait(timeout=WAIT)
+            rc = self.ui.program.wait(timeout=WAIT)
         except subprocess.TimeoutExpired:
             raise JourneyFailed("the program is still running %d s after the exit picture" % WAIT)
         check(rc == 0, "the program ended with status %d" % rc)
@@ -639,9 +427,8 @@ def run(args):
 
     work = tempfile.mkdtemp(prefix="pesalibro-e2e-")
     folder = os.path.join(work, "programma")
-    home = os.path.join(work, "home")
-    os.makedirs(home)
-    procs = Processes()
+    home = os.path.join(work, "home")  # the program's home folder, made when it starts
+    procs = driver.Processes()
     step_name = "install"
     step_number = 0
     screen = None
@@ -658,35 +445,17 @@ def run(args):
     signal.signal(signal.SIGINT, on_term)
     signal.alarm(JOURNEY_LIMIT)
     try:
-        r = subprocess.run((args.cmake, "--install", args.build, "--prefix", folder),
-                           capture_output=True, text=True, timeout=120)
-        check(r.returncode == 0, "cmake --install failed:\n" + r.stdout + r.stderr)
-        exe = os.path.join(folder, "pesalibro")
-        check(os.access(exe, os.X_OK), "no executable in the installed program folder")
+        exe = driver.install(args.cmake, args.build, folder)
         check(os.path.isfile(os.path.join(folder, "dcloq384.itv")), "no password store in the installed folder")
 
         step_name = "start Xvfb"
-        read_fd, write_fd = os.pipe()
-        xvfb = procs.start(("Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
-                            "-nolisten", "tcp", "-noreset", "-s", "0"),
-                           pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as f:
-            number = f.readline().strip()
-        check(number.isdigit() and xvfb.poll() is None, "Xvfb did not start")
-        display = ":" + number
+        display = driver.start_xvfb(procs, "1280x1024")
 
         step_name = "start the program"
-        env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "XDG_", "ASAN", "UBSAN"))}
-        runtime = os.path.join(work, "runtime")
-        os.makedirs(runtime, mode=0o700)
-        env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", HOME=home, XDG_RUNTIME_DIR=runtime,
-                   LC_ALL="C.UTF-8", QT_LOGGING_RULES="*.debug=false",
-                   # no print server: the print dialog always offers its PDF file
-                   CUPS_SERVER=os.path.join(work, "nessun-cups.sock"))
         log = open(os.path.join(work, "programma.log"), "w")
-        program = procs.start((exe,), cwd=work, env=env, stdout=log, stderr=subprocess.STDOUT)
-        screen = Screen(display, shots_dir, program)
+        # No print server: the print dialog always offers its PDF file.
+        screen = driver.Driver.start(procs, exe, display, work, shots_dir, log,
+                                     extra_env={"CUPS_SERVER": os.path.join(work, "nessun-cups.sock")})
         journey = Journey(screen, folder, home)
 
         steps = (
@@ -732,7 +501,7 @@ def run(args):
         signal.alarm(0)
         print("PASSED: the whole day in %.0f s; screenshots in %s" % (time.monotonic() - started, shots_dir))
         return 0
-    except (JourneyFailed, subprocess.TimeoutExpired, OSError) as e:
+    except (JourneyFailed, subprocess.TimeoutExpired, OSError, ValueError) as e:
         signal.alarm(0)
         print("FAILED at step %d (%s): %s" % (step_number, step_name, e), flush=True)
         if screen is not None:
