@@ -6,44 +6,44 @@
 #include <cstring>
 
 const std::array<CampoScheda, kNumeroCampi> kCampi = {{
-    {"Paziente", 50, 0, TipoCampo::Testo},
-    {"Sesso", 1, 51, TipoCampo::Sesso},
-    {"DataNasc", 10, 53, TipoCampo::Testo},
-    {"Statura", 3, 64, TipoCampo::NumeroIntero},
-    {"Recapito", 50, 68, TipoCampo::Testo},
-    {"Peso", 10, 119, TipoCampo::Peso},
-    {"Data", 10, 130, TipoCampo::Data},
-    {"Obiettivo", 10, 141, TipoCampo::Peso},
-    {"Differenza", 10, 152, TipoCampo::PesoCalcolato},
-    {"Colazione_G1", 250, 163, TipoCampo::Testo},
-    {"Spuntino_G1", 250, 414, TipoCampo::Testo},
-    {"Pranzo_G1", 250, 665, TipoCampo::Testo},
-    {"Merenda_G1", 250, 916, TipoCampo::Testo},
-    {"Cena_G1", 250, 1167, TipoCampo::Testo},
-    {"ColProteine_G1", 12, 1418, TipoCampo::Testo},
-    {"SpuProteine_G1", 12, 1431, TipoCampo::Testo},
-    {"PraProteine_G1", 12, 1444, TipoCampo::Testo},
-    {"MerProteine_G1", 12, 1457, TipoCampo::Testo},
-    {"CenProteine_G1", 12, 1470, TipoCampo::Testo},
-    {"ColGrassi_G1", 12, 1483, TipoCampo::Testo},
-    {"SpuGrassi_G1", 12, 1496, TipoCampo::Testo},
-    {"PraGrassi_G1", 12, 1509, TipoCampo::Testo},
-    {"MerGrassi_G1", 12, 1522, TipoCampo::Testo},
-    {"CenGrassi_G1", 12, 1535, TipoCampo::Testo},
-    {"ColCarbo_G1", 12, 1548, TipoCampo::Testo},
-    {"SpuCarbo_G1", 12, 1561, TipoCampo::Testo},
-    {"PraCarbo_G1", 12, 1574, TipoCampo::Testo},
-    {"MerCarbo_G1", 12, 1587, TipoCampo::Testo},
-    {"CenCarbo_G1", 12, 1600, TipoCampo::Testo},
-    {"ColKcal_G1", 8, 1613, TipoCampo::NumeroIntero},
-    {"SpuKcal_G1", 8, 1622, TipoCampo::NumeroIntero},
-    {"PraKcal_G1", 8, 1631, TipoCampo::NumeroIntero},
-    {"MerKcal_G1", 8, 1640, TipoCampo::NumeroIntero},
-    {"CenKcal_G1", 8, 1649, TipoCampo::NumeroIntero},
-    {"TotKcal_G1", 15, 1658, TipoCampo::TotaleCalcolato},
-    {"Attivita", 250, 1674, TipoCampo::Testo},
-    {"Girovita", 3, 1925, TipoCampo::NumeroIntero},
-    {"Note", 250, 1929, TipoCampo::Testo},
+    {"Paziente", 50, 0, TipoCampo::Testo, "Cognome e nome"},
+    {"Sesso", 1, 51, TipoCampo::Sesso, "Sesso"},
+    {"DataNasc", 10, 53, TipoCampo::Testo, "Data di nascita"},
+    {"Statura", 3, 64, TipoCampo::NumeroIntero, "Statura in cm"},
+    {"Recapito", 50, 68, TipoCampo::Testo, "Recapito telefonico"},
+    {"Peso", 10, 119, TipoCampo::Peso, "Peso rilevato"},
+    {"Data", 10, 130, TipoCampo::Data, "Data rilevamento"},
+    {"Obiettivo", 10, 141, TipoCampo::Peso, "Peso obiettivo"},
+    {"Differenza", 10, 152, TipoCampo::PesoCalcolato, "Differenza"},
+    {"Colazione_G1", 250, 163, TipoCampo::Testo, "Colazione"},
+    {"Spuntino_G1", 250, 414, TipoCampo::Testo, "Spuntino"},
+    {"Pranzo_G1", 250, 665, TipoCampo::Testo, "Pranzo"},
+    {"Merenda_G1", 250, 916, TipoCampo::Testo, "Merenda"},
+    {"Cena_G1", 250, 1167, TipoCampo::Testo, "Cena"},
+    {"ColProteine_G1", 12, 1418, TipoCampo::Testo, "Colazione, proteine"},
+    {"SpuProteine_G1", 12, 1431, TipoCampo::Testo, "Spuntino, proteine"},
+    {"PraProteine_G1", 12, 1444, TipoCampo::Testo, "Pranzo, proteine"},
+    {"MerProteine_G1", 12, 1457, TipoCampo::Testo, "Merenda, proteine"},
+    {"CenProteine_G1", 12, 1470, TipoCampo::Testo, "Cena, proteine"},
+    {"ColGrassi_G1", 12, 1483, TipoCampo::Testo, "Colazione, grassi"},
+    {"SpuGrassi_G1", 12, 1496, TipoCampo::Testo, "Spuntino, grassi"},
+    {"PraGrassi_G1", 12, 1509, TipoCampo::Testo, "Pranzo, grassi"},
+    {"MerGrassi_G1", 12, 1522, TipoCampo::Testo, "Merenda, grassi"},
+    {"CenGrassi_G1", 12, 1535, TipoCampo::Testo, "Cena, grassi"},
+    {"ColCarbo_G1", 12, 1548, TipoCampo::Testo, "Colazione, carboidrati"},
+    {"SpuCarbo_G1", 12, 1561, TipoCampo::Testo, "Spuntino, carboidrati"},
+    {"PraCarbo_G1", 12, 1574, TipoCampo::Testo, "Pranzo, carboidrati"},
+    {"MerCarbo_G1", 12, 1587, TipoCampo::Testo, "Merenda, carboidrati"},
+    {"CenCarbo_G1", 12, 1600, TipoCampo::Testo, "Cena, carboidrati"},
+    {"ColKcal_G1", 8, 1613, TipoCampo::NumeroIntero, "Colazione, kcal"},
+    {"SpuKcal_G1", 8, 1622, TipoCampo::NumeroIntero, "Spuntino, kcal"},
+    {"PraKcal_G1", 8, 1631, TipoCampo::NumeroIntero, "Pranzo, kcal"},
+    {"MerKcal_G1", 8, 1640, TipoCampo::NumeroIntero, "Merenda, kcal"},
+    {"CenKcal_G1", 8, 1649, TipoCampo::NumeroIntero, "Cena, kcal"},
+    {"TotKcal_G1", 15, 1658, TipoCampo::TotaleCalcolato, "Totale kcal del giorno"},
+    {"Attivita", 250, 1674, TipoCampo::Testo, "Attività fisica praticata"},
+    {"Girovita", 3, 1925, TipoCampo::NumeroIntero, "Girovita"},
+    {"Note", 250, 1929, TipoCampo::Testo, "Note"},
 }};
 
 static_assert(1929 + 251 == kDimensioneScheda);
@@ -60,6 +60,12 @@ QString nomeEditCampo(int campo)
 {
     const auto& n = kCampi[size_t(campo)].nome;
     return QStringLiteral("txt") + QLatin1StringView(n.data(), qsizetype(n.size()));
+}
+
+QString titoloCampo(int campo)
+{
+    const auto& t = kCampi[size_t(campo)].titolo;
+    return QString::fromUtf8(t.data(), qsizetype(t.size()));
 }
 
 QByteArray CodificaScheda(const TScheda& scheda)

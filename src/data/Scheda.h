@@ -26,6 +26,7 @@ struct CampoScheda
     int capacita;          // characters stored, also the typing bound
     int offset;            // of the length byte within the record
     TipoCampo tipo;
+    std::string_view titolo; // the field's caption, as its label reads, in UTF-8
 };
 
 constexpr int kNumeroCampi = 38;
@@ -48,6 +49,8 @@ enum Campo : int {
 int indiceCampo(QStringView nome);
 // "txt" + the field's name: the edit field that shows it.
 QString nomeEditCampo(int campo);
+// The field's caption ("Peso rilevato", "Colazione, kcal").
+QString titoloCampo(int campo);
 
 struct TScheda
 {

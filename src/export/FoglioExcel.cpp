@@ -172,33 +172,50 @@ private:
 
 } // namespace
 
+const std::array<Colonna, kColonne>& colonne()
+{
+    static const std::array<Colonna, kColonne> columns = {{
+        {Paziente, "colPaziente", nullptr, 250, 220, false},
+        {Sesso, "colSesso", nullptr, 120, 80, true},
+        {DataNasc, "colDataNasc", nullptr, 180, 140, false},
+        {Statura, "colStatura", nullptr, 180, 140, false},
+        {Recapito, "colRecapito", nullptr, 200, 180, true},
+        {Peso, "colPeso", nullptr, 180, 140, false},
+        {Data, "colData", nullptr, 180, 140, false},
+        {Obiettivo, "colObiettivo", nullptr, 180, 140, false},
+        {Differenza, "colDifferenza", nullptr, 180, 140, true},
+        {Colazione_G1, "colColazione", nullptr, 400, 300, true},
+        {ColKcal_G1, "colColKcal", "Kcal colazione", 180, 140, false},
+        {Spuntino_G1, "colSpuntino", nullptr, 400, 300, true},
+        {SpuKcal_G1, "colSpuKcal", "Kcal spuntino", 180, 140, true},
+        {Pranzo_G1, "colPranzo", nullptr, 400, 300, false},
+        {PraKcal_G1, "colPraKcal", "Kcal pranzo", 180, 140, true},
+        {Merenda_G1, "colMerenda", nullptr, 400, 300, true},
+        {MerKcal_G1, "colMerKcal", "Kcal merenda", 180, 140, true},
+        {Cena_G1, "colCena", nullptr, 400, 300, true},
+        {CenKcal_G1, "colCenKcal", "Kcal cena", 180, 140, true},
+        {TotKcal_G1, "colTotKcal", "Totale kcal", 180, 140, false},
+        {Attivita, "coAttivita", nullptr, 400, 300, true},
+        {Girovita, "colGirovita", nullptr, 180, 140, true},
+        {Note, "coNote", nullptr, 400, 300, true},
+    }};
+    return columns;
+}
+
+QString titoloColonna(int c)
+{
+    const Colonna& col = colonne()[size_t(c)];
+    return col.titolo ? QString::fromUtf8(col.titolo) : titoloCampo(col.campo);
+}
+
 const std::array<Intestazione, kColonne>& intestazioni()
 {
-    static const std::array<Intestazione, kColonne> headings = {{
-        {250, QStringLiteral("Cognome e nome")},
-        {120, QStringLiteral("Sesso")},
-        {180, QStringLiteral("Data di nascita")},
-        {180, QStringLiteral("Statura in cm")},
-        {200, QStringLiteral("Recapito telefonico")},
-        {180, QStringLiteral("Peso rilevato")},
-        {180, QStringLiteral("Data rilevamento")},
-        {180, QStringLiteral("Peso obiettivo")},
-        {180, QStringLiteral("Differenza")},
-        {400, QStringLiteral("Colazione")},
-        {180, QStringLiteral("Kcal colazione")},
-        {400, QStringLiteral("Spuntino")},
-        {180, QStringLiteral("Kcal spuntino")},
-        {400, QStringLiteral("Pranzo")},
-        {180, QStringLiteral("Kcal pranzo")},
-        {400, QStringLiteral("Merenda")},
-        {180, QStringLiteral("Kcal merenda")},
-        {400, QStringLiteral("Cena")},
-        {180, QStringLiteral("Kcal cena")},
-        {180, QStringLiteral("Totale kcal")},
-        {400, QStringLiteral("Attività fisica praticata")},
-        {180, QStringLiteral("Girovita")},
-        {400, QStringLiteral("Note")},
-    }};
+    static const std::array<Intestazione, kColonne> headings = [] {
+        std::array<Intestazione, kColonne> h;
+        for (int c = 0; c < kColonne; ++c)
+            h[size_t(c)] = {colonne()[size_t(c)].larghezzaFile, titoloColonna(c)};
+        return h;
+    }();
     return headings;
 }
 
@@ -235,17 +252,6 @@ bool ScriviFoglio(QIODevice* out, qsizetype righe, const std::function<void(qsiz
         if (!scrivi(out, fragment))
             return false;
     return true;
-}
-
-bool ScriviFoglio(QIODevice* out, qsizetype righe, const std::function<QString(qsizetype, int)>& cella)
-{
-    std::array<QString, kColonne> testi;
-    return ScriviFoglio(out, righe, [&](qsizetype r, CelleRiga& celle) {
-        for (int c = 0; c < kColonne; ++c) {
-            testi[size_t(c)] = cella(r, c);
-            celle[size_t(c)] = testi[size_t(c)];
-        }
-    });
 }
 
 bool ScriviFoglio(QIODevice* out, const QList<QStringList>& righe)

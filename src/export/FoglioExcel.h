@@ -17,6 +17,24 @@ namespace esportazione {
 // Cells of a row: the 23 exported fields, from Paziente to Note.
 constexpr int kColonne = 23;
 
+// One exported column: the sheet field it holds, the name of its column in the export grid, its
+// heading, its widths in the file and in the grid, and whether the grid lets the user change the
+// text before it is written. Every place that shows the exported columns derives them from here.
+struct Colonna
+{
+    int campo;
+    const char* nomeGriglia;
+    const char* titolo; // nullptr: the field's own caption
+    int larghezzaFile;
+    int larghezzaGriglia;
+    bool modificabile;
+};
+
+// The exported columns, in order.
+const std::array<Colonna, kColonne>& colonne();
+// The heading of column c.
+QString titoloColonna(int c);
+
 struct Intestazione
 {
     int larghezza;
@@ -40,9 +58,6 @@ using CelleRiga = std::array<QStringView, kColonne>;
 // handed to the device in blocks that end at a row's edge. Returns false as soon as the device
 // refuses a write; what was written before stays written.
 bool ScriviFoglio(QIODevice* out, qsizetype righe, const std::function<void(qsizetype riga, CelleRiga& celle)>& riga);
-
-// The same with each cell asked for on its own, from cella(row, column) for column 0..22.
-bool ScriviFoglio(QIODevice* out, qsizetype righe, const std::function<QString(qsizetype riga, int colonna)>& cella);
 
 // The same for rows held as lists of cell texts; a missing cell is empty.
 bool ScriviFoglio(QIODevice* out, const QList<QStringList>& righe);

@@ -1,5 +1,6 @@
 #include "ui/common/NomiAccessibili.h"
 
+#include "data/Scheda.h"
 #include "ui/common/Widgets.h"
 
 #include <QAbstractItemView>
@@ -21,49 +22,9 @@ struct Nome
     const char* nome;
 };
 
-// The edit fields take the text of their label, without the colon; the meal fields also name
-// their meal, so that the five "Proteine:" columns can be told apart.
+// The names of the controls that have no label of their own to take it from. The sheet's edit
+// fields are named after their fields' captions (see tabella()).
 const Nome kNomi[] = {
-    // The diary editor.
-    { "txtPaziente", "Cognome e nome" },
-    { "txtSesso", "Sesso" },
-    { "txtDataNasc", "Data di nascita" },
-    { "txtStatura", "Statura in cm" },
-    { "txtRecapito", "Recapito telefonico" },
-    { "txtPeso", "Peso rilevato" },
-    { "txtData", "Data rilevamento" },
-    { "txtObiettivo", "Peso obiettivo" },
-    { "txtDifferenza", "Differenza" },
-    { "txtColazione_G1", "Colazione" },
-    { "txtSpuntino_G1", "Spuntino" },
-    { "txtPranzo_G1", "Pranzo" },
-    { "txtMerenda_G1", "Merenda" },
-    { "txtCena_G1", "Cena" },
-    { "txtColProteine_G1", "Colazione, proteine" },
-    { "txtSpuProteine_G1", "Spuntino, proteine" },
-    { "txtPraProteine_G1", "Pranzo, proteine" },
-    { "txtMerProteine_G1", "Merenda, proteine" },
-    { "txtCenProteine_G1", "Cena, proteine" },
-    { "txtColGrassi_G1", "Colazione, grassi" },
-    { "txtSpuGrassi_G1", "Spuntino, grassi" },
-    { "txtPraGrassi_G1", "Pranzo, grassi" },
-    { "txtMerGrassi_G1", "Merenda, grassi" },
-    { "txtCenGrassi_G1", "Cena, grassi" },
-    { "txtColCarbo_G1", "Colazione, carboidrati" },
-    { "txtSpuCarbo_G1", "Spuntino, carboidrati" },
-    { "txtPraCarbo_G1", "Pranzo, carboidrati" },
-    { "txtMerCarbo_G1", "Merenda, carboidrati" },
-    { "txtCenCarbo_G1", "Cena, carboidrati" },
-    { "txtColKcal_G1", "Colazione, kcal" },
-    { "txtSpuKcal_G1", "Spuntino, kcal" },
-    { "txtPraKcal_G1", "Pranzo, kcal" },
-    { "txtMerKcal_G1", "Merenda, kcal" },
-    { "txtCenKcal_G1", "Cena, kcal" },
-    { "txtTotKcal_G1", "Totale kcal del giorno" },
-    { "txtAttivita", "Attività fisica praticata" },
-    { "txtGirovita", "Girovita" },
-    { "txtNote", "Note" },
-
     // Login and password change.
     { "frmPassword/txtPassword", "Password" },
     { "txtPasswordOld", "Vecchia password" },
@@ -109,6 +70,11 @@ const QHash<QString, QString>& tabella()
 {
     static const QHash<QString, QString> nomi = [] {
         QHash<QString, QString> t;
+        // The edit fields take the caption of their field, the text of their label without the
+        // colon; the meal fields also name their meal, so that the five "Proteine:" can be told
+        // apart.
+        for (int c = 0; c < kNumeroCampi; ++c)
+            t.insert(nomeEditCampo(c), titoloCampo(c));
         for (const Nome& n : kNomi)
             t.insert(QString::fromUtf8(n.controllo), QString::fromUtf8(n.nome));
         return t;

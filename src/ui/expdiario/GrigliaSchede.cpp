@@ -1,6 +1,7 @@
 #include "ui/expdiario/GrigliaSchede.h"
 
 #include "data/Archivio.h"
+#include "export/FoglioExcel.h"
 #include "platform/Cp1252.h"
 #include "ui/common/Widgets.h"
 
@@ -13,32 +14,16 @@ namespace ui {
 
 const std::array<ColonnaGriglia, kColonneGriglia>& colonneGriglia()
 {
-    static const std::array<ColonnaGriglia, kColonneGriglia> columns = {{
-        {"colNum", "N.", 60, -1, false},
-        {"colPaziente", "Cognome e nome", 220, Paziente, false},
-        {"colSesso", "Sesso", 80, Sesso, true},
-        {"colDataNasc", "Data di nascita", 140, DataNasc, false},
-        {"colStatura", "Statura in cm", 140, Statura, false},
-        {"colRecapito", "Recapito telefonico", 180, Recapito, true},
-        {"colPeso", "Peso rilevato", 140, Peso, false},
-        {"colData", "Data rilevamento", 140, Data, false},
-        {"colObiettivo", "Peso obiettivo", 140, Obiettivo, false},
-        {"colDifferenza", "Differenza", 140, Differenza, true},
-        {"colColazione", "Colazione", 300, Colazione_G1, true},
-        {"colColKcal", "Kcal colazione", 140, ColKcal_G1, false},
-        {"colSpuntino", "Spuntino", 300, Spuntino_G1, true},
-        {"colSpuKcal", "Kcal spuntino", 140, SpuKcal_G1, true},
-        {"colPranzo", "Pranzo", 300, Pranzo_G1, false},
-        {"colPraKcal", "Kcal pranzo", 140, PraKcal_G1, true},
-        {"colMerenda", "Merenda", 300, Merenda_G1, true},
-        {"colMerKcal", "Kcal merenda", 140, MerKcal_G1, true},
-        {"colCena", "Cena", 300, Cena_G1, true},
-        {"colCenKcal", "Kcal cena", 140, CenKcal_G1, true},
-        {"colTotKcal", "Totale kcal", 140, TotKcal_G1, false},
-        {"coAttivita", "Attività fisica praticata", 300, Attivita, true},
-        {"colGirovita", "Girovita", 140, Girovita, true},
-        {"coNote", "Note", 300, Note, true},
-    }};
+    static const std::array<ColonnaGriglia, kColonneGriglia> columns = [] {
+        std::array<ColonnaGriglia, kColonneGriglia> g;
+        g[0] = {"colNum", QStringLiteral("N."), 60, -1, false};
+        for (int c = 0; c < esportazione::kColonne; ++c) {
+            const esportazione::Colonna& e = esportazione::colonne()[size_t(c)];
+            g[size_t(c + 1)] = {e.nomeGriglia, esportazione::titoloColonna(c), e.larghezzaGriglia, e.campo,
+                e.modificabile};
+        }
+        return g;
+    }();
     return columns;
 }
 
@@ -138,7 +123,7 @@ bool ModelloSchede::setData(const QModelIndex& index, const QVariant& value, int
 QVariant ModelloSchede::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColonneGriglia)
-        return QString::fromUtf8(colonneGriglia()[size_t(section)].titolo);
+        return colonneGriglia()[size_t(section)].titolo;
     if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole && section == 0)
         return int(Qt::AlignCenter);
     return QAbstractTableModel::headerData(section, orientation, role);

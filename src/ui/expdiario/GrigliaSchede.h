@@ -10,10 +10,11 @@
 // The export grid grdRecords: column 0 the sheet's position, columns 1 to 23 the exported fields.
 namespace ui {
 
+// Column 0 is the sheet's position; the others are the exported columns, in their order.
 struct ColonnaGriglia
 {
     const char* nome;  // the column's own name (colNum, colPaziente, ...)
-    const char* titolo;
+    QString titolo;
     int larghezza;
     int campo;         // the TScheda field, -1 for the position
     bool modificabile; // typed text stays in the grid and is what the export writes
