@@ -134,6 +134,8 @@ void TestCreaArchivio::createsTheTrimmedName_data()
     QTest::newRow("spaces around") << QStringLiteral("  Dieta di Mario  ") << QStringLiteral("Dieta di Mario.dia");
     QTest::newRow("dot, bar") << QStringLiteral("dieta.v2 | estate") << QStringLiteral("dieta.v2 | estate.dia");
     QTest::newRow("accented letters") << QStringLiteral("Caffè à la") << QStringLiteral("Caffè à la.dia");
+    QTest::newRow("dots inside") << QStringLiteral("Dieta... Mario") << QStringLiteral("Dieta... Mario.dia");
+    QTest::newRow("dots at the end") << QStringLiteral("Rossi M..") << QStringLiteral("Rossi M...dia");
 }
 
 void TestCreaArchivio::createsTheTrimmedName()
@@ -203,7 +205,11 @@ void TestCreaArchivio::pastedPathIsRefused_data()
     QTest::newRow("slash") << QStringLiteral("sub/Mario");
     QTest::newRow("backslash") << QStringLiteral("sub\\Mario");
     QTest::newRow("parent folder") << QStringLiteral("../Mario");
-    QTest::newRow("only dots") << QStringLiteral("..");
+    QTest::newRow("NUL") << QStringLiteral("Ros") + QChar(0) + QStringLiteral("si Mario");
+    QTest::newRow("tab") << QStringLiteral("Rossi\tMario");
+    QTest::newRow("line feed") << QStringLiteral("Rossi\nMario");
+    QTest::newRow("carriage return") << QStringLiteral("Rossi\rMario");
+    QTest::newRow("escape") << QStringLiteral("Rossi\x1bMario");
 }
 
 void TestCreaArchivio::pastedPathIsRefused()
@@ -220,7 +226,8 @@ void TestCreaArchivio::pastedPathIsRefused()
     QCOMPARE(m_msg.mostrati.size(), 1);
     QCOMPARE(m_msg.mostrati.first().tipo, TipoMessaggio::Avviso);
     QCOMPARE(m_msg.mostrati.first().testo,
-             QStringLiteral("Attenzione: il nome del diario non può contenere i caratteri / e \\ né la sequenza .."));
+             QStringLiteral("Attenzione: il nome del diario non può contenere i caratteri / e \\ né caratteri di "
+                            "controllo (tabulazioni, a capo)."));
     QCOMPARE(fileNellaCartella(), QStringList{QStringLiteral("sub")});
     QVERIFY(QDir(m_dir->path() + QStringLiteral("/sub")).isEmpty());
     QCOMPARE(QDir(m_dir->path() + QStringLiteral("/..")).entryList(traces), parentBefore);
