@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include "common/Digita.h"
+#include "common/Riduci.h"
 
 #include <QTest>
 
@@ -68,6 +69,7 @@ private slots:
 
     void changeWindowComesAndGoes();
     void changeOkNeedsAllThreeFields();
+    void restoringTheChangeWindowKeepsTheFields();
     void returnWalksTheFieldsAndNeverConfirms();
     void changeRefusals();
     void changeSucceedsAndOldPasswordIsRefused();
@@ -400,6 +402,18 @@ void TestAccesso::changeWindowComesAndGoes()
     apriCambio();
     for (const char* name : {"txtPasswordOld", "txtPasswordNew", "txtConferma"})
         QVERIFY(campo(m_cambio.get(), name)->text().isEmpty());
+}
+
+void TestAccesso::restoringTheChangeWindowKeepsTheFields()
+{
+    apriCambio();
+    compilaCambio(QStringLiteral("parcheggiatore"), QStringLiteral("nuova"), QString());
+    campo(m_cambio.get(), "txtPasswordNew")->setFocus();
+    testsupport::riduciERipristina(m_cambio.get());
+    QVERIFY(m_cambio->isVisible());
+    QCOMPARE(campo(m_cambio.get(), "txtPasswordOld")->text(), QStringLiteral("parcheggiatore"));
+    QCOMPARE(campo(m_cambio.get(), "txtPasswordNew")->text(), QStringLiteral("nuova"));
+    QCOMPARE(m_cambio->focusWidget(), campo(m_cambio.get(), "txtPasswordNew"));
 }
 
 void TestAccesso::changeOkNeedsAllThreeFields()

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include "common/Digita.h"
+#include "common/Riduci.h"
 
 #include <QTest>
 
@@ -49,6 +50,7 @@ private slots:
     void createsTheTrimmedName_data();
     void createsTheTrimmedName();
     void nameInUseIsRefused();
+    void restoringKeepsTheName();
     void refusedCharactersAreSwallowed();
     void returnCreatesNothing();
     void pastedPathIsRefused_data();
@@ -174,6 +176,16 @@ void TestCreaArchivio::nameInUseIsRefused()
     QCOMPARE(QFileInfo(existing.fileName()).size(), 2180);
     QCOMPARE(txtFile()->text(), QStringLiteral("Mario "));
     QVERIFY(m_win->isVisible());
+}
+
+void TestCreaArchivio::restoringKeepsTheName()
+{
+    digita(txtFile(), QStringLiteral("Mario"));
+    testsupport::riduciERipristina(m_win.get());
+    QVERIFY(m_win->isVisible());
+    QCOMPARE(txtFile()->text(), QStringLiteral("Mario"));
+    applica();
+    QCOMPARE(fileNellaCartella(), QStringList{QStringLiteral("Mario.dia")});
 }
 
 void TestCreaArchivio::refusedCharactersAreSwallowed()

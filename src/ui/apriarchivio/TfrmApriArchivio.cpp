@@ -115,6 +115,9 @@ QStringList TfrmApriArchivio::elencoDiari(const QString& folder)
 void TfrmApriArchivio::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // A window brought back from the task bar is not a new showing: the selection stays.
+    if (event->spontaneous())
+        return;
     m_lblMemory->setText(QStringLiteral("avvio"));
     m_lblFile->setText(m_fin.cartella);
     riempiElenco();

@@ -120,6 +120,9 @@ bool TfrmCreaArchivio::carattereRifiutato(QChar c)
 void TfrmCreaArchivio::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // A window brought back from the task bar is not a new showing: the name typed stays.
+    if (event->spontaneous())
+        return;
     m_txtFile->clear();
     m_txtFile->setFocus();
 }
