@@ -4,16 +4,22 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFile>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLinearGradient>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResource>
 #include <QScreen>
+#include <QStyle>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace ui {
 
@@ -169,22 +175,21 @@ void Immagine::paintEvent(QPaintEvent*)
 
 void Immagine::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton) {
+    // Any button goes down and up; only the left one makes a click.
+    if (e->button() == Qt::LeftButton)
         m_pressed = true;
-        emit premuto();
-    }
+    emit premuto();
     QWidget::mousePressEvent(e);
 }
 
 void Immagine::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton) {
-        const bool wasPressed = m_pressed;
+    const bool wasPressed = m_pressed && e->button() == Qt::LeftButton;
+    if (e->button() == Qt::LeftButton)
         m_pressed = false;
-        emit rilasciato();
-        if (wasPressed && m_clickable && rect().contains(e->position().toPoint()))
-            emit clicked();
-    }
+    emit rilasciato();
+    if (wasPressed && m_clickable && rect().contains(e->position().toPoint()))
+        emit clicked();
     QWidget::mouseReleaseEvent(e);
 }
 

@@ -87,8 +87,8 @@ public:
 
 signals:
     void clicked();
-    void premuto();   // mouse button down
-    void rilasciato(); // mouse button up
+    void premuto(); // any mouse button down
+    void rilasciato(); // any mouse button up
 
 protected:
     void paintEvent(QPaintEvent*) override;
