@@ -330,6 +330,41 @@ Dialogo::Dialogo(QWidget* owner, const QString& name, const QString& caption, QS
 
 namespace {
 
+class InvioSulPulsante : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A key the focused widget left unhandled travels up to the dialog, which would press its
+        // default button.
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        auto* focused = qobject_cast<QPushButton*>(static_cast<QWidget*>(watched)->focusWidget());
+        if (focused && focused->isEnabled())
+            focused->click();
+        return true;
+    }
+};
+
+} // namespace
+
+void senzaPulsantePredefinito(QDialog* dialog)
+{
+    for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    dialog->installEventFilter(new InvioSulPulsante(dialog));
+}
+
+namespace {
+
 class RiempiSchermo : public QObject
 {
 public:

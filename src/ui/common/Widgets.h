@@ -159,6 +159,10 @@ private:
     Sfondo* m_body;
 };
 
+// Leaves a dialog without a default button: Return and Enter press the button that holds the focus
+// and do nothing anywhere else (in a list, say). Call once the dialog's buttons exist.
+void senzaPulsantePredefinito(QDialog* dialog);
+
 // Centres a top-level window on the screen or over another window.
 void centra(QWidget* w, QWidget* over = nullptr);
 
