@@ -482,6 +482,15 @@ void TestDiarioSchermo::testoDiSistemaNonTagliato()
     peso->end(false);
     QTest::keyClicks(peso, QStringLiteral("9"));
     QCOMPARE(peso->text(), QStringLiteral("9999999999,00"));
+    // Shortened, it may not be filled up again: a longer text of the program's only shrinks.
+    QTest::keyClick(peso, Qt::Key_Backspace);
+    QTest::keyClicks(peso, QStringLiteral("55"));
+    QCOMPARE(peso->text(), QStringLiteral("9999999999,0"));
+    peso->home(false);
+    QTest::keyClick(peso, Qt::Key_Delete);
+    QTest::keyClicks(peso, QStringLiteral("1"));
+    QCOMPARE(peso->text(), QStringLiteral("999999999,0"));
+    QCOMPARE(peso->cursorPosition(), 0);
     peso->selectAll();
     QTest::keyClicks(peso, QStringLiteral("12345678901"));
     QCOMPARE(peso->text(), QStringLiteral("1234567890"));

@@ -226,11 +226,16 @@ void limitaDigitazione(QLineEdit* field, int bound)
 {
     field->setProperty(kLimite, bound);
     field->setMaxLength(bound);
-    // A longer text put in by the program lifts the bound until the user has shortened it.
+    // A longer text put in by the program lifts the bound, but only as far as that text: each
+    // shortening lowers it again, so that typing can never lengthen the text past the bound.
     QObject::connect(field, &QLineEdit::textChanged, field, [field](const QString& text) {
-        const int limit = field->property(kLimite).toInt();
-        if (field->maxLength() > limit && text.size() <= limit)
+        const int limit = std::max(field->property(kLimite).toInt(), int(text.size()));
+        if (field->maxLength() > limit) {
+            // The toolkit puts the cursor at the end whenever the bound changes.
+            const int cursor = field->cursorPosition();
             field->setMaxLength(limit);
+            field->setCursorPosition(cursor);
+        }
     });
 }
 
