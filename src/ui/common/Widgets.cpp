@@ -259,6 +259,91 @@ void scriviCampo(QLineEdit* field, const QString& text)
         field->setCursorPosition(0);
 }
 
+namespace {
+
+class FiltroInserimenti : public QObject
+{
+public:
+    FiltroInserimenti(QLineEdit* field, std::function<bool(QChar)> ammesso)
+        : QObject(field)
+        , m_field(field)
+        , m_ammesso(std::move(ammesso))
+    {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::InputMethod: {
+            auto* im = static_cast<QInputMethodEvent*>(event);
+            const QString kept = filtra(im->commitString());
+            if (kept != im->commitString())
+                im->setCommitString(kept, im->replacementStart(), im->replacementLength());
+            return false;
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (drag->mimeData()->hasText() && filtra(drag->mimeData()->text()).isEmpty()) {
+                drag->ignore();
+                return true;
+            }
+            return false;
+        }
+        case QEvent::Drop:
+            return lasciaFiltrato(static_cast<QDropEvent*>(event));
+        default:
+            return false;
+        }
+    }
+
+private:
+    QString filtra(const QString& text) const
+    {
+        QString kept;
+        for (const QChar c : text)
+            if (m_ammesso(c))
+                kept += c;
+        return kept;
+    }
+
+    // The field takes a drop as the text of its data: a drop of other characters is handed on as
+    // a drop of the allowed ones alone.
+    bool lasciaFiltrato(QDropEvent* drop)
+    {
+        if (!drop->mimeData()->hasText())
+            return false;
+        const QString text = drop->mimeData()->text();
+        const QString kept = filtra(text);
+        if (kept == text)
+            return false;
+        if (kept.isEmpty()) {
+            drop->ignore();
+            return true;
+        }
+        QMimeData data;
+        data.setText(kept);
+        QDropEvent filtered(drop->position(), drop->possibleActions(), &data, drop->buttons(), drop->modifiers());
+        filtered.setDropAction(drop->dropAction());
+        QCoreApplication::sendEvent(m_field, &filtered);
+        drop->setDropAction(filtered.dropAction());
+        drop->setAccepted(filtered.isAccepted());
+        return true;
+    }
+
+    QLineEdit* m_field;
+    std::function<bool(QChar)> m_ammesso;
+};
+
+} // namespace
+
+void filtraInserimenti(QLineEdit* field, std::function<bool(QChar)> ammesso)
+{
+    new FiltroInserimenti(field, std::move(ammesso));
+}
+
 void stileCampo(QLineEdit* field, bool focusColour)
 {
     QString css = QStringLiteral("QLineEdit { background-color: #F0F8FF; border: 1px solid #87CEEB; "

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <functional>
+
 class QSvgRenderer;
 
 namespace ui {
@@ -120,6 +122,11 @@ QLabel* etichetta(QWidget* parent, const QString& name, QPoint pos, const QStrin
 void limitaDigitazione(QLineEdit* field, int bound);
 // Puts a text of the program's own into a field, whole, whatever the typing bound.
 void scriviCampo(QLineEdit* field, const QString& text);
+
+// Text that reaches a field other than by a key (committed by an input method, dropped with the
+// mouse) keeps to the characters the field takes by typing: the others are left out, and a drop
+// with nothing left is refused. Pasting is left alone.
+void filtraInserimenti(QLineEdit* field, std::function<bool(QChar)> ammesso);
 
 // The edit-field look: alice blue with a sky-blue border, yellow while focused (unless fixed).
 void stileCampo(QLineEdit* field, bool focusColour = true);
