@@ -624,6 +624,28 @@ void TestDiarioSchermo::coloriFuoco()
     diff->setFocus();
     QCOMPARE(a.focus(), QStringLiteral("txtDifferenza"));
     QCOMPARE(fondo(diff), chiaro); // the computed fields never change colour
+
+    // Another window in front (a message, the date picker, another program) takes no colour away:
+    // the field that holds the editor's focus stays yellow, and the colour follows the editor's
+    // focus even while the editor is not active.
+    peso->setFocus();
+    QWidget davanti;
+    davanti.show();
+    QApplication::setActiveWindow(&davanti);
+    QVERIFY(QTest::qWaitForWindowActive(&davanti));
+    QVERIFY(!peso->hasFocus());
+    QCOMPARE(fondo(peso), giallo);
+    a.campo(Note)->setFocus();
+    QCOMPARE(fondo(peso), chiaro);
+    QCOMPARE(fondo(a.campo(Note)), giallo);
+    a.campo(Note)->clearFocus();
+    QCOMPARE(fondo(a.campo(Note)), chiaro);
+    peso->setFocus();
+    QApplication::setActiveWindow(a.editor.get());
+    QVERIFY(QTest::qWaitForWindowActive(a.editor.get()));
+    QVERIFY(peso->hasFocus());
+    QCOMPARE(fondo(peso), giallo);
+    QCOMPARE(fondo(a.campo(Note)), chiaro);
 }
 
 void TestDiarioSchermo::calcolaDiff_data()

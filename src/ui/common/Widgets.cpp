@@ -344,12 +344,68 @@ void filtraInserimenti(QLineEdit* field, std::function<bool(QChar)> ammesso)
     new FiltroInserimenti(field, std::move(ammesso));
 }
 
+namespace {
+
+const char* const kFuocoFinestra = "fuocoFinestra";
+
+// Keeps a field's "fuocoFinestra" property true while the field holds its own window's focus, also
+// while another window (a message, the date picker, another program) is in front.
+class FuocoFinestra : public QObject
+{
+public:
+    explicit FuocoFinestra(QLineEdit* field)
+        : QObject(field)
+        , m_field(field)
+    {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut || event->type() == QEvent::Show)
+            aggiorna();
+        return false;
+    }
+
+private:
+    void aggiorna()
+    {
+        // In a window that is not active the focus moves without focus events; the window itself
+        // reports each move.
+        QWindow* finestra = m_field->window()->windowHandle();
+        if (finestra != m_finestra) {
+            QObject::disconnect(m_avviso);
+            m_finestra = finestra;
+            if (finestra)
+                m_avviso = connect(finestra, &QWindow::focusObjectChanged, this, [this] { aggiorna(); });
+        }
+        const bool fuoco = m_field->window()->focusWidget() == m_field;
+        if (m_field->property(kFuocoFinestra).toBool() == fuoco)
+            return;
+        m_field->setProperty(kFuocoFinestra, fuoco);
+        m_field->style()->unpolish(m_field);
+        m_field->style()->polish(m_field);
+        m_field->update();
+    }
+
+    QLineEdit* m_field;
+    QPointer<QWindow> m_finestra;
+    QMetaObject::Connection m_avviso;
+};
+
+} // namespace
+
 void stileCampo(QLineEdit* field, bool focusColour)
 {
     QString css = QStringLiteral("QLineEdit { background-color: #F0F8FF; border: 1px solid #87CEEB; "
                                  "padding: 0px 2px; }");
-    if (focusColour)
-        css += QStringLiteral(" QLineEdit:focus { background-color: #FFFF00; }");
+    // Not the toolkit's own focus state, which is lost whenever another window is active.
+    if (focusColour) {
+        css += QStringLiteral(" QLineEdit[%1=\"true\"] { background-color: #FFFF00; }")
+                   .arg(QLatin1String(kFuocoFinestra));
+        new FuocoFinestra(field);
+    }
     field->setStyleSheet(css);
 }
 
