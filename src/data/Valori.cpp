@@ -206,7 +206,10 @@ RisultatoKcal CalcolaTotKcal(const std::array<QString, 5>& kcal)
             return r;
         sum += *v;
     }
-    r.totale = TestoNumero(static_cast<double>(sum));
+    // A sum beyond the largest number cannot be computed either.
+    const double totale = static_cast<double>(sum);
+    if (std::isfinite(totale))
+        r.totale = TestoNumero(totale);
     return r;
 }
 

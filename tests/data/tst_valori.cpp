@@ -95,6 +95,12 @@ void TestValori::calcolaTotKcal()
     r = CalcolaTotKcal({"", "x", "100", "", "5"});
     QCOMPARE(r.totale, QString());
     QCOMPARE(r.kcal, (std::array<QString, 5>{"0", "x", "100", "0", "5"}));
+
+    // A sum past the largest number has no text either; the values stay as they are.
+    r = CalcolaTotKcal({"1E308", "1E308", "", "", ""});
+    QCOMPARE(r.totale, QString());
+    QCOMPARE(r.kcal, (std::array<QString, 5>{"1E308", "1E308", "0", "0", "0"}));
+    QCOMPARE(CalcolaTotKcal({"1E308", "-1E308", "1E308", "0", "0"}).totale, QStringLiteral("1E308"));
 }
 
 void TestValori::leggiNumero_data()

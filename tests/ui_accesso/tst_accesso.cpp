@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include "common/Digita.h"
+#include "common/Riduci.h"
 
 #include <QTest>
 
@@ -72,6 +73,7 @@ private slots:
 
     void changeWindowComesAndGoes();
     void changeOkNeedsAllThreeFields();
+    void restoringTheChangeWindowKeepsTheFields();
     void returnWalksTheFieldsAndNeverConfirms();
     void changeRefusals();
     void changeSucceedsAndOldPasswordIsRefused();
@@ -405,6 +407,18 @@ void TestAccesso::changeWindowComesAndGoes()
     apriCambio();
     for (const char* name : {"txtPasswordOld", "txtPasswordNew", "txtConferma"})
         QVERIFY(campo(m_cambio.get(), name)->text().isEmpty());
+}
+
+void TestAccesso::restoringTheChangeWindowKeepsTheFields()
+{
+    apriCambio();
+    compilaCambio(QStringLiteral("parcheggiatore"), QStringLiteral("nuova"), QString());
+    campo(m_cambio.get(), "txtPasswordNew")->setFocus();
+    testsupport::riduciERipristina(m_cambio.get());
+    QVERIFY(m_cambio->isVisible());
+    QCOMPARE(campo(m_cambio.get(), "txtPasswordOld")->text(), QStringLiteral("parcheggiatore"));
+    QCOMPARE(campo(m_cambio.get(), "txtPasswordNew")->text(), QStringLiteral("nuova"));
+    QCOMPARE(m_cambio->focusWidget(), campo(m_cambio.get(), "txtPasswordNew"));
 }
 
 void TestAccesso::changeOkNeedsAllThreeFields()

@@ -1,5 +1,6 @@
 // The open-diary window: the list, opening, deleting and the hand-over to the editor.
 #include "common/Finti.h"
+#include "common/Riduci.h"
 #include "common/SeamGuard.h"
 #include "platform/gui/MessageBoxes.h"
 #include "ui/apriarchivio/TfrmApriArchivio.h"
@@ -56,6 +57,7 @@ private slots:
     void deleteNeedsASelection();
     void deleteThatFailsNamesTheDiary();
     void showingAgainStartsFresh();
+    void restoringIsNoNewShowing();
     void helpShowsDiaryManagement();
 
 private:
@@ -336,6 +338,23 @@ void TestApriArchivio::showingAgainStartsFresh()
     QCOMPARE(etichetta("lblFile"), m_fin.cartella);
     QVERIFY(lista()->selectedItems().isEmpty());
     QCOMPARE(voci(), (QStringList{QStringLiteral("Anna.dia"), QStringLiteral("Mario.dia")}));
+}
+
+void TestApriArchivio::restoringIsNoNewShowing()
+{
+    crea(QStringLiteral("Anna.dia"));
+    crea(QStringLiteral("Mario.dia"));
+    mostra();
+    seleziona(QStringLiteral("Mario.dia"));
+    crea(QStringLiteral("Bruno.dia"));
+    testsupport::riduciERipristina(m_win.get());
+    QVERIFY(m_win->isVisible());
+    QCOMPARE(lista()->selectedItems().size(), 1);
+    QCOMPARE(lista()->selectedItems().first()->text(), QStringLiteral("Mario.dia"));
+    QCOMPARE(voci(), (QStringList { QStringLiteral("Anna.dia"), QStringLiteral("Mario.dia") }));
+    clicca("btnApri");
+    QVERIFY(m_diario->isVisible());
+    QCOMPARE(m_diario->fileArchivio(), m_fin.cartella + QStringLiteral("Mario.dia"));
 }
 
 void TestApriArchivio::helpShowsDiaryManagement()

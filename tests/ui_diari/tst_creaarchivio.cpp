@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include "common/Digita.h"
+#include "common/Riduci.h"
 
 #include <QTest>
 
@@ -53,6 +54,7 @@ private slots:
     void createsTheTrimmedName_data();
     void createsTheTrimmedName();
     void nameInUseIsRefused();
+    void restoringKeepsTheName();
     void refusedCharactersAreSwallowed();
     void returnCreatesNothing();
     void pastedPathIsRefused_data();
@@ -138,6 +140,8 @@ void TestCreaArchivio::createsTheTrimmedName_data()
     QTest::newRow("spaces around") << QStringLiteral("  Dieta di Mario  ") << QStringLiteral("Dieta di Mario.dia");
     QTest::newRow("dot, bar") << QStringLiteral("dieta.v2 | estate") << QStringLiteral("dieta.v2 | estate.dia");
     QTest::newRow("accented letters") << QStringLiteral("Caffè à la") << QStringLiteral("Caffè à la.dia");
+    QTest::newRow("dots inside") << QStringLiteral("Dieta... Mario") << QStringLiteral("Dieta... Mario.dia");
+    QTest::newRow("dots at the end") << QStringLiteral("Rossi M..") << QStringLiteral("Rossi M...dia");
 }
 
 void TestCreaArchivio::createsTheTrimmedName()
@@ -178,6 +182,16 @@ void TestCreaArchivio::nameInUseIsRefused()
     QVERIFY(m_win->isVisible());
 }
 
+void TestCreaArchivio::restoringKeepsTheName()
+{
+    digita(txtFile(), QStringLiteral("Mario"));
+    testsupport::riduciERipristina(m_win.get());
+    QVERIFY(m_win->isVisible());
+    QCOMPARE(txtFile()->text(), QStringLiteral("Mario"));
+    applica();
+    QCOMPARE(fileNellaCartella(), QStringList{QStringLiteral("Mario.dia")});
+}
+
 void TestCreaArchivio::refusedCharactersAreSwallowed()
 {
     const QString refused = QStringLiteral("\"*/:<>?\\\u00B0\u00C7\u00D1\u00E7\u00F1");
@@ -207,7 +221,11 @@ void TestCreaArchivio::pastedPathIsRefused_data()
     QTest::newRow("slash") << QStringLiteral("sub/Mario");
     QTest::newRow("backslash") << QStringLiteral("sub\\Mario");
     QTest::newRow("parent folder") << QStringLiteral("../Mario");
-    QTest::newRow("only dots") << QStringLiteral("..");
+    QTest::newRow("NUL") << QStringLiteral("Ros") + QChar(0) + QStringLiteral("si Mario");
+    QTest::newRow("tab") << QStringLiteral("Rossi\tMario");
+    QTest::newRow("line feed") << QStringLiteral("Rossi\nMario");
+    QTest::newRow("carriage return") << QStringLiteral("Rossi\rMario");
+    QTest::newRow("escape") << QStringLiteral("Rossi\x1bMario");
 }
 
 void TestCreaArchivio::pastedPathIsRefused()
@@ -224,7 +242,8 @@ void TestCreaArchivio::pastedPathIsRefused()
     QCOMPARE(m_msg.mostrati.size(), 1);
     QCOMPARE(m_msg.mostrati.first().tipo, TipoMessaggio::Avviso);
     QCOMPARE(m_msg.mostrati.first().testo,
-             QStringLiteral("Attenzione: il nome del diario non può contenere i caratteri / e \\ né la sequenza .."));
+             QStringLiteral("Attenzione: il nome del diario non può contenere i caratteri / e \\ né caratteri di "
+                            "controllo (tabulazioni, a capo)."));
     QCOMPARE(fileNellaCartella(), QStringList{QStringLiteral("sub")});
     QVERIFY(QDir(m_dir->path() + QStringLiteral("/sub")).isEmpty());
     QCOMPARE(QDir(m_dir->path() + QStringLiteral("/..")).entryList(traces), parentBefore);

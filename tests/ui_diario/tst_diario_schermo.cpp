@@ -3,6 +3,7 @@
 
 #include "AmbienteDiario.h"
 
+#include "common/Digita.h"
 #include "ui/common/Widgets.h"
 
 #include <QApplication>
@@ -67,6 +68,8 @@ private slots:
     void campiLimitiETipi();
     void tasti_data();
     void tasti();
+    void testoSenzaTasti_data();
+    void testoSenzaTasti();
     void percorsoInvio();
     void percorsoTab();
     void uscita_data();
@@ -337,6 +340,105 @@ void TestDiarioSchermo::tasti()
         QCOMPARE(aperti.first(), QStringLiteral("frmCalendario"));
 }
 
+void TestDiarioSchermo::testoSenzaTasti_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("iniziale");
+    QTest::addColumn<bool>("trascinato"); // dropped with the mouse, or committed by an input method
+    QTest::addColumn<QString>("arriva");
+    QTest::addColumn<QString>("atteso");
+    QTest::addColumn<QString>("differenza"); // starts as 9,99
+    QTest::addColumn<QString>("totale"); // starts as 999
+
+    const QString peso = QStringLiteral("txtPeso");
+    QTest::newRow("peso: tasto morto") << peso << "72" << false << QString::fromUtf8("x\u00e9.,5") << "72,5"
+                                       << ""
+                                       << "999";
+    QTest::newRow("peso: trascinato") << peso << "" << true << "abc72,5 kg"
+                                      << "72,5"
+                                      << ""
+                                      << "999";
+    QTest::newRow("peso: trascinato, nel limite") << peso << "" << true << "123456789012"
+                                                  << "1234567890"
+                                                  << ""
+                                                  << "999";
+    QTest::newRow("peso: nulla di buono, rifiutato") << peso << "72" << true << "abc"
+                                                     << "72"
+                                                     << "9,99"
+                                                     << "999";
+    const QString statura = QStringLiteral("txtStatura");
+    QTest::newRow("statura: trascinato") << statura << "" << true << "abc"
+                                         << ""
+                                         << "9,99"
+                                         << "999";
+    QTest::newRow("statura: composto") << statura << "" << false << "1a7b5c"
+                                       << "175"
+                                       << "9,99"
+                                       << "999";
+    QTest::newRow("statura: tre cifre al massimo") << statura << "" << true << "1755"
+                                                   << "175"
+                                                   << "9,99"
+                                                   << "999";
+    const QString sesso = QStringLiteral("txtSesso");
+    QTest::newRow("sesso: composta, maiuscola") << sesso << "" << false << "x"
+                                                << "X"
+                                                << "9,99"
+                                                << "999";
+    QTest::newRow("sesso: lettera accentata") << sesso << "" << false << QString::fromUtf8("\u00e9") << ""
+                                              << "9,99"
+                                              << "999";
+    QTest::newRow("sesso: trascinata") << sesso << "" << true << " f"
+                                       << "F"
+                                       << "9,99"
+                                       << "999";
+    QTest::newRow("kcal: trascinate, il totale si svuota") << "txtColKcal_G1"
+                                                           << "" << true << "350 kcal"
+                                                           << "350"
+                                                           << "9,99"
+                                                           << "";
+    QTest::newRow("kcal: composte") << "txtCenKcal_G1"
+                                    << "" << false << "3,5"
+                                    << "35"
+                                    << "9,99"
+                                    << "";
+    QTest::newRow("girovita") << "txtGirovita"
+                              << "" << false << QString::fromUtf8("9\u00b00") << "90"
+                              << "9,99"
+                              << "999";
+    QTest::newRow("note: ogni carattere")
+        << "txtNote"
+        << "" << true << QString::fromUtf8("a\u00e9.,5") << QString::fromUtf8("a\u00e9.,5") << "9,99"
+        << "999";
+}
+
+void TestDiarioSchermo::testoSenzaTasti()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, iniziale);
+    QFETCH(bool, trascinato);
+    QFETCH(QString, arriva);
+    QFETCH(QString, atteso);
+    QFETCH(QString, differenza);
+    QFETCH(QString, totale);
+
+    a.editor->impostaCampo(Differenza, QStringLiteral("9,99"));
+    a.editor->impostaCampo(TotKcal_G1, QStringLiteral("999"));
+    QLineEdit* f = a.campo(campo);
+    QVERIFY(f);
+    f->setFocus(Qt::MouseFocusReason);
+    a.editor->impostaCampo(indiceCampo(QStringView(campo).mid(3)), iniziale);
+    f->setCursorPosition(int(iniziale.size()));
+
+    if (trascinato)
+        QCOMPARE(testsupport::lascia(f, arriva), atteso != iniziale);
+    else
+        testsupport::componi(f, arriva);
+
+    QCOMPARE(f->text(), atteso);
+    QCOMPARE(a.testo(Differenza), differenza);
+    QCOMPARE(a.testo(TotKcal_G1), totale);
+}
+
 void TestDiarioSchermo::percorsoInvio()
 {
     QStringList visti;
@@ -482,6 +584,15 @@ void TestDiarioSchermo::testoDiSistemaNonTagliato()
     peso->end(false);
     QTest::keyClicks(peso, QStringLiteral("9"));
     QCOMPARE(peso->text(), QStringLiteral("9999999999,00"));
+    // Shortened, it may not be filled up again: a longer text of the program's only shrinks.
+    QTest::keyClick(peso, Qt::Key_Backspace);
+    QTest::keyClicks(peso, QStringLiteral("55"));
+    QCOMPARE(peso->text(), QStringLiteral("9999999999,0"));
+    peso->home(false);
+    QTest::keyClick(peso, Qt::Key_Delete);
+    QTest::keyClicks(peso, QStringLiteral("1"));
+    QCOMPARE(peso->text(), QStringLiteral("999999999,0"));
+    QCOMPARE(peso->cursorPosition(), 0);
     peso->selectAll();
     QTest::keyClicks(peso, QStringLiteral("12345678901"));
     QCOMPARE(peso->text(), QStringLiteral("1234567890"));
@@ -513,6 +624,28 @@ void TestDiarioSchermo::coloriFuoco()
     diff->setFocus();
     QCOMPARE(a.focus(), QStringLiteral("txtDifferenza"));
     QCOMPARE(fondo(diff), chiaro); // the computed fields never change colour
+
+    // Another window in front (a message, the date picker, another program) takes no colour away:
+    // the field that holds the editor's focus stays yellow, and the colour follows the editor's
+    // focus even while the editor is not active.
+    peso->setFocus();
+    QWidget davanti;
+    davanti.show();
+    QApplication::setActiveWindow(&davanti);
+    QVERIFY(QTest::qWaitForWindowActive(&davanti));
+    QVERIFY(!peso->hasFocus());
+    QCOMPARE(fondo(peso), giallo);
+    a.campo(Note)->setFocus();
+    QCOMPARE(fondo(peso), chiaro);
+    QCOMPARE(fondo(a.campo(Note)), giallo);
+    a.campo(Note)->clearFocus();
+    QCOMPARE(fondo(a.campo(Note)), chiaro);
+    peso->setFocus();
+    QApplication::setActiveWindow(a.editor.get());
+    QVERIFY(QTest::qWaitForWindowActive(a.editor.get()));
+    QVERIFY(peso->hasFocus());
+    QCOMPARE(fondo(peso), giallo);
+    QCOMPARE(fondo(a.campo(Note)), chiaro);
 }
 
 void TestDiarioSchermo::calcolaDiff_data()

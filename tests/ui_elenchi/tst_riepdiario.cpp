@@ -223,6 +223,22 @@ private slots:
         QVERIFY(m_form->isVisible());
     }
 
+    void invioNellaListaNonFaNulla()
+    {
+        apri({scheda("Rossi", "01/03/2024", "82,00"), scheda("Bianchi", "02/03/2024", "64,00")});
+        QApplication::setActiveWindow(m_form.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        lista()->setFocus(Qt::TabFocusReason);
+        lista()->selezionaRiga(1);
+        QTest::keyClick(lista(), Qt::Key_Return);
+        QTest::keyClick(lista(), Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(m_stampante.richieste.isEmpty());
+        QVERIFY(m_messaggi.mostrati.isEmpty());
+        QVERIFY(m_form->isVisible());
+        QCOMPARE(m_editor.scritture, 0);
+        QCOMPARE(lista()->rigaSelezionata(), 1);
+    }
+
     void richiamoScriveTuttiICampi()
     {
         TScheda piena = scheda("Bianchi Anna", "05/03/2024", "64,30", "tutto bene");

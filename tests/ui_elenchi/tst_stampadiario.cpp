@@ -155,6 +155,31 @@ private slots:
         QVERIFY(m_stampante.richieste.isEmpty());
     }
 
+    void invioNellaListaNonStampa()
+    {
+        QVERIFY(scriviArchivio(percorso(), diario().mid(0, 3)));
+        TfrmStampaDiario w(nullptr, &m_editor);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        ui::ListaSchede* l = lista(&w);
+        l->setFocus(Qt::TabFocusReason);
+        l->selezionaRiga(1);
+        QTest::keyClick(l, Qt::Key_Return);
+        QTest::keyClick(l, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(m_stampante.richieste.isEmpty());
+        QVERIFY(w.isVisible());
+        QCOMPARE(m_editor.scritture, 0);
+        QCOMPARE(l->rigaSelezionata(), 1);
+
+        // The button that holds the focus still takes Return.
+        auto* btnStampa = w.findChild<QPushButton*>(QStringLiteral("btnStampa"));
+        btnStampa->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(btnStampa, Qt::Key_Return);
+        QCOMPARE(m_stampante.richieste.size(), 1);
+        QVERIFY(w.isVisible());
+    }
+
     void diarioVuoto()
     {
         QVERIFY(scriviArchivio(percorso(), {}));

@@ -238,6 +238,15 @@ void TestGuida::linkColours()
     QCOMPARE(link->colore(), blue);
     QVERIFY(m_shell.aperti.isEmpty());
 
+    // Any other button colours it the same way, and opens nothing.
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mousePress(target, button, {}, inside);
+        QCOMPARE(link->colore(), orange);
+        QTest::mouseRelease(target, button, {}, inside);
+        QCOMPARE(link->colore(), blue);
+    }
+    QVERIFY(m_shell.aperti.isEmpty());
+
     // A click: dark blue, the shell gets the command, the window stays.
     QTest::mousePress(target, Qt::LeftButton, {}, inside);
     QCOMPARE(link->colore(), orange);

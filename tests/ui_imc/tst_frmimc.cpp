@@ -1,6 +1,7 @@
 // The body-mass-index window: its scales through the buttons, the warnings, the key rules and a
 // pasted text that is not a number.
 
+#include "common/Digita.h"
 #include "common/Finti.h"
 #include "common/SeamGuard.h"
 #include "platform/gui/MessageBoxes.h"
@@ -46,6 +47,8 @@ private slots:
     void avvisi();
     void tasti_data();
     void tasti();
+    void testoSenzaTasti_data();
+    void testoSenzaTasti();
     void testoIncollatoNonNumerico();
     void chiusura_data();
     void chiusura();
@@ -296,6 +299,45 @@ void TestFrmImc::tasti()
     QCOMPARE(w->txtImc()->text().isEmpty(), svuota);
     QCOMPARE(w->repUomo()->text().isEmpty(), svuota);
     QVERIFY(w->repDonna()->text().isEmpty());
+}
+
+void TestFrmImc::testoSenzaTasti_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<bool>("trascinato"); // dropped with the mouse, or committed by an input method
+    QTest::addColumn<QString>("arriva");
+    QTest::addColumn<QString>("atteso");
+
+    QTest::newRow("peso: tasto morto") << "txtPeso" << false << QString::fromUtf8("x\u00e9.,5") << "685";
+    QTest::newRow("peso: trascinato") << "txtPeso" << true << "5 kg"
+                                      << "685";
+    QTest::newRow("statura: solo lettere, rifiutate") << "txtStatura" << true << "abc"
+                                                      << "160";
+    QTest::newRow("statura: nel limite") << "txtStatura" << true << "1234567890"
+                                         << "16012345";
+    QTest::newRow("statura: composta") << "txtStatura" << false << "a1"
+                                       << "1601";
+}
+
+void TestFrmImc::testoSenzaTasti()
+{
+    QFETCH(QString, campo);
+    QFETCH(bool, trascinato);
+    QFETCH(QString, arriva);
+    QFETCH(QString, atteso);
+    mostraRisultato();
+    auto* f = w->findChild<QLineEdit*>(campo);
+    f->setFocus(Qt::MouseFocusReason);
+    f->end(false);
+    if (trascinato)
+        testsupport::lascia(f, arriva);
+    else
+        testsupport::componi(f, arriva);
+    QCOMPARE(f->text(), atteso);
+    // Whatever changed the values also took the result away.
+    const bool cambiato = atteso != QLatin1String(campo == QLatin1String("txtPeso") ? "68" : "160");
+    QCOMPARE(w->txtImc()->text().isEmpty(), cambiato);
+    QCOMPARE(w->repUomo()->text().isEmpty(), cambiato);
 }
 
 void TestFrmImc::testoIncollatoNonNumerico()

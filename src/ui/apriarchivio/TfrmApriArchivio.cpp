@@ -118,6 +118,9 @@ QStringList TfrmApriArchivio::elencoDiari(const QString& folder)
 void TfrmApriArchivio::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // A window brought back from the task bar is not a new showing: the selection stays.
+    if (event->spontaneous())
+        return;
     impostaUscita(Uscita::Avvio);
     m_lblFile->setText(m_fin.cartella);
     riempiElenco();

@@ -4,16 +4,22 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFile>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLinearGradient>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResource>
 #include <QScreen>
+#include <QStyle>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace ui {
 
@@ -169,22 +175,21 @@ void Immagine::paintEvent(QPaintEvent*)
 
 void Immagine::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton) {
+    // Any button goes down and up; only the left one makes a click.
+    if (e->button() == Qt::LeftButton)
         m_pressed = true;
-        emit premuto();
-    }
+    emit premuto();
     QWidget::mousePressEvent(e);
 }
 
 void Immagine::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton) {
-        const bool wasPressed = m_pressed;
+    const bool wasPressed = m_pressed && e->button() == Qt::LeftButton;
+    if (e->button() == Qt::LeftButton)
         m_pressed = false;
-        emit rilasciato();
-        if (wasPressed && m_clickable && rect().contains(e->position().toPoint()))
-            emit clicked();
-    }
+    emit rilasciato();
+    if (wasPressed && m_clickable && rect().contains(e->position().toPoint()))
+        emit clicked();
     QWidget::mouseReleaseEvent(e);
 }
 
@@ -221,11 +226,16 @@ void limitaDigitazione(QLineEdit* field, int bound)
 {
     field->setProperty(kLimite, bound);
     field->setMaxLength(bound);
-    // A longer text put in by the program lifts the bound until the user has shortened it.
+    // A longer text put in by the program lifts the bound, but only as far as that text: each
+    // shortening lowers it again, so that typing can never lengthen the text past the bound.
     QObject::connect(field, &QLineEdit::textChanged, field, [field](const QString& text) {
-        const int limit = field->property(kLimite).toInt();
-        if (field->maxLength() > limit && text.size() <= limit)
+        const int limit = std::max(field->property(kLimite).toInt(), int(text.size()));
+        if (field->maxLength() > limit) {
+            // The toolkit puts the cursor at the end whenever the bound changes.
+            const int cursor = field->cursorPosition();
             field->setMaxLength(limit);
+            field->setCursorPosition(cursor);
+        }
     });
 }
 
@@ -249,12 +259,153 @@ void scriviCampo(QLineEdit* field, const QString& text)
         field->setCursorPosition(0);
 }
 
+namespace {
+
+class FiltroInserimenti : public QObject
+{
+public:
+    FiltroInserimenti(QLineEdit* field, std::function<bool(QChar)> ammesso)
+        : QObject(field)
+        , m_field(field)
+        , m_ammesso(std::move(ammesso))
+    {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::InputMethod: {
+            auto* im = static_cast<QInputMethodEvent*>(event);
+            const QString kept = filtra(im->commitString());
+            if (kept != im->commitString())
+                im->setCommitString(kept, im->replacementStart(), im->replacementLength());
+            return false;
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (drag->mimeData()->hasText() && filtra(drag->mimeData()->text()).isEmpty()) {
+                drag->ignore();
+                return true;
+            }
+            return false;
+        }
+        case QEvent::Drop:
+            return lasciaFiltrato(static_cast<QDropEvent*>(event));
+        default:
+            return false;
+        }
+    }
+
+private:
+    QString filtra(const QString& text) const
+    {
+        QString kept;
+        for (const QChar c : text)
+            if (m_ammesso(c))
+                kept += c;
+        return kept;
+    }
+
+    // The field takes a drop as the text of its data: a drop of other characters is handed on as
+    // a drop of the allowed ones alone.
+    bool lasciaFiltrato(QDropEvent* drop)
+    {
+        if (!drop->mimeData()->hasText())
+            return false;
+        const QString text = drop->mimeData()->text();
+        const QString kept = filtra(text);
+        if (kept == text)
+            return false;
+        if (kept.isEmpty()) {
+            drop->ignore();
+            return true;
+        }
+        QMimeData data;
+        data.setText(kept);
+        QDropEvent filtered(drop->position(), drop->possibleActions(), &data, drop->buttons(), drop->modifiers());
+        filtered.setDropAction(drop->dropAction());
+        QCoreApplication::sendEvent(m_field, &filtered);
+        drop->setDropAction(filtered.dropAction());
+        drop->setAccepted(filtered.isAccepted());
+        return true;
+    }
+
+    QLineEdit* m_field;
+    std::function<bool(QChar)> m_ammesso;
+};
+
+} // namespace
+
+void filtraInserimenti(QLineEdit* field, std::function<bool(QChar)> ammesso)
+{
+    new FiltroInserimenti(field, std::move(ammesso));
+}
+
+namespace {
+
+const char* const kFuocoFinestra = "fuocoFinestra";
+
+// Keeps a field's "fuocoFinestra" property true while the field holds its own window's focus, also
+// while another window (a message, the date picker, another program) is in front.
+class FuocoFinestra : public QObject
+{
+public:
+    explicit FuocoFinestra(QLineEdit* field)
+        : QObject(field)
+        , m_field(field)
+    {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut || event->type() == QEvent::Show)
+            aggiorna();
+        return false;
+    }
+
+private:
+    void aggiorna()
+    {
+        // In a window that is not active the focus moves without focus events; the window itself
+        // reports each move.
+        QWindow* finestra = m_field->window()->windowHandle();
+        if (finestra != m_finestra) {
+            QObject::disconnect(m_avviso);
+            m_finestra = finestra;
+            if (finestra)
+                m_avviso = connect(finestra, &QWindow::focusObjectChanged, this, [this] { aggiorna(); });
+        }
+        const bool fuoco = m_field->window()->focusWidget() == m_field;
+        if (m_field->property(kFuocoFinestra).toBool() == fuoco)
+            return;
+        m_field->setProperty(kFuocoFinestra, fuoco);
+        m_field->style()->unpolish(m_field);
+        m_field->style()->polish(m_field);
+        m_field->update();
+    }
+
+    QLineEdit* m_field;
+    QPointer<QWindow> m_finestra;
+    QMetaObject::Connection m_avviso;
+};
+
+} // namespace
+
 void stileCampo(QLineEdit* field, bool focusColour)
 {
     QString css = QStringLiteral("QLineEdit { background-color: #F0F8FF; border: 1px solid #87CEEB; "
                                  "padding: 0px 2px; }");
-    if (focusColour)
-        css += QStringLiteral(" QLineEdit:focus { background-color: #FFFF00; }");
+    // Not the toolkit's own focus state, which is lost whenever another window is active.
+    if (focusColour) {
+        css += QStringLiteral(" QLineEdit[%1=\"true\"] { background-color: #FFFF00; }")
+                   .arg(QLatin1String(kFuocoFinestra));
+        new FuocoFinestra(field);
+    }
     field->setStyleSheet(css);
 }
 
@@ -321,6 +472,41 @@ Dialogo::Dialogo(QWidget* owner, const QString& name, const QString& caption, QS
     setWindowTitle(caption);
     setFixedSize(client);
     setModal(true);
+}
+
+namespace {
+
+class InvioSulPulsante : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A key the focused widget left unhandled travels up to the dialog, which would press its
+        // default button.
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        auto* focused = qobject_cast<QPushButton*>(static_cast<QWidget*>(watched)->focusWidget());
+        if (focused && focused->isEnabled())
+            focused->click();
+        return true;
+    }
+};
+
+} // namespace
+
+void senzaPulsantePredefinito(QDialog* dialog)
+{
+    for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    dialog->installEventFilter(new InvioSulPulsante(dialog));
 }
 
 namespace {

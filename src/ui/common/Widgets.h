@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <functional>
+
 class QSvgRenderer;
 
 namespace ui {
@@ -87,8 +89,8 @@ public:
 
 signals:
     void clicked();
-    void premuto();   // mouse button down
-    void rilasciato(); // mouse button up
+    void premuto(); // any mouse button down
+    void rilasciato(); // any mouse button up
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -120,6 +122,11 @@ QLabel* etichetta(QWidget* parent, const QString& name, QPoint pos, const QStrin
 void limitaDigitazione(QLineEdit* field, int bound);
 // Puts a text of the program's own into a field, whole, whatever the typing bound.
 void scriviCampo(QLineEdit* field, const QString& text);
+
+// Text that reaches a field other than by a key (committed by an input method, dropped with the
+// mouse) keeps to the characters the field takes by typing: the others are left out, and a drop
+// with nothing left is refused. Pasting is left alone.
+void filtraInserimenti(QLineEdit* field, std::function<bool(QChar)> ammesso);
 
 // The edit-field look: alice blue with a sky-blue border, yellow while focused (unless fixed).
 void stileCampo(QLineEdit* field, bool focusColour = true);
@@ -158,6 +165,10 @@ public:
 private:
     Sfondo* m_body;
 };
+
+// Leaves a dialog without a default button: Return and Enter press the button that holds the focus
+// and do nothing anywhere else (in a list, say). Call once the dialog's buttons exist.
+void senzaPulsantePredefinito(QDialog* dialog);
 
 // Centres a top-level window on the screen or over another window.
 void centra(QWidget* w, QWidget* over = nullptr);

@@ -23,10 +23,15 @@ using pesalibro::TipoMessaggio;
 
 namespace {
 
-// A name that would put the file outside the program folder is no diary name.
-bool nomeFuoriCartella(const QString& name)
+// A name that would put the file outside the program folder is no diary name, nor one holding a
+// control character: the system would end the name at a NUL and make another file. Dots are
+// harmless once there is no separator.
+bool nomeRifiutato(const QString& name)
 {
-    return name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1String(".."));
+    for (const QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 32)
+            return true;
+    return false;
 }
 
 // Creates the empty archive file; never touches a file that is already there.
@@ -117,6 +122,9 @@ bool TfrmCreaArchivio::carattereRifiutato(QChar c)
 void TfrmCreaArchivio::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // A window brought back from the task bar is not a new showing: the name typed stays.
+    if (event->spontaneous())
+        return;
     m_txtFile->clear();
     m_txtFile->setFocus();
 }
@@ -154,11 +162,11 @@ void TfrmCreaArchivio::btnApplicaClick()
         m_txtFile->setFocus();
         return;
     }
-    // Typing cannot bring these in, but pasting can: such a name would reach outside the folder.
-    if (nomeFuoriCartella(nome)) {
+    // Typing cannot bring these in, but pasting can.
+    if (nomeRifiutato(nome)) {
         Messaggio(this, TipoMessaggio::Avviso,
-                  QStringLiteral("Attenzione: il nome del diario non può contenere i caratteri / e \\ né la "
-                                 "sequenza .."));
+                  QStringLiteral("Attenzione: il nome del diario non può contenere i caratteri / e \\ né "
+                                 "caratteri di controllo (tabulazioni, a capo)."));
         m_txtFile->setFocus();
         return;
     }

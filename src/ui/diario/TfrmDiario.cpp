@@ -16,6 +16,7 @@
 #include "ui/imc/TfrmImc.h"
 
 #include <QCloseEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -278,6 +279,9 @@ QLineEdit* TfrmDiario::creaCampo(QWidget* parent, int campo, QRect geometry, boo
     if (calcolato)
         f->setStyleSheet(f->styleSheet() + QStringLiteral(" QLineEdit { color: #A52A2A; }"));
     f->installEventFilter(this);
+    // Installed last, so it runs first: the window's own rules see the text as the field will.
+    if (tipo == TipoCampo::Peso || tipo == TipoCampo::NumeroIntero || tipo == TipoCampo::Sesso)
+        ui::filtraInserimenti(f, [tipo](QChar c) { return carattereAmmesso(tipo, QString(c)); });
     m_campi[size_t(campo)] = f;
     m_indiceCampo.insert(f, campo);
     return f;
@@ -472,6 +476,15 @@ bool TfrmDiario::eventFilter(QObject* watched, QEvent* event)
             tastoCampo(campo, key);
             return true;
         }
+    } else if (campo >= 0
+        && (event->type() == QEvent::Drop
+            || (event->type() == QEvent::InputMethod
+                && !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty()))) {
+        // Text arriving without a key makes the shown difference or total stale, as typing does.
+        if (kCampi[size_t(campo)].tipo == TipoCampo::Peso)
+            m_campi[Differenza]->clear();
+        if (campoKcal(campo))
+            m_campi[TotKcal_G1]->clear();
     } else if (event->type() == QEvent::FocusOut && campo >= 0) {
         // Another window coming to the front is not a move to another field.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

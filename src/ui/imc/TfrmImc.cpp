@@ -4,6 +4,7 @@
 #include "platform/gui/ErrorHandler.h"
 #include "platform/gui/MessageBoxes.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,8 +137,10 @@ TfrmImc::TfrmImc(QWidget* owner)
     setTabOrder(m_txtImc, m_btnAnnulla);
     setTabOrder(m_btnAnnulla, m_btnChiudi);
 
-    m_txtPeso->installEventFilter(this);
-    m_txtStatura->installEventFilter(this);
+    for (QLineEdit* f : { m_txtPeso, m_txtStatura }) {
+        f->installEventFilter(this);
+        ui::filtraInserimenti(f, [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    }
     connect(m_btnDonna, &QPushButton::clicked, this, [this] { calcola(ScalaImc::Donna); });
     connect(m_btnUomo, &QPushButton::clicked, this, [this] { calcola(ScalaImc::Uomo); });
     connect(m_btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
@@ -170,6 +173,13 @@ bool TfrmImc::eventFilter(QObject* watched, QEvent* event)
             m_modificatore = 0;
             svuotaRisultato();
         }
+        return false;
+    }
+    // Text arriving without a key changes the values as typing does: the result no longer holds.
+    if (event->type() == QEvent::Drop
+        || (event->type() == QEvent::InputMethod
+            && !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty())) {
+        svuotaRisultato();
         return false;
     }
     if (event->type() != QEvent::KeyPress)

@@ -105,6 +105,9 @@ QLineEdit* TfrmCambiaPassword::successivo(QObject* field) const
 void TfrmCambiaPassword::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // A window brought back from the task bar is not a new showing: what was typed stays.
+    if (event->spontaneous())
+        return;
     m_txtPasswordOld->clear();
     m_txtPasswordNew->clear();
     m_txtConferma->clear();

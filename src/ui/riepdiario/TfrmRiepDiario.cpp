@@ -119,6 +119,8 @@ TfrmRiepDiario::TfrmRiepDiario(QWidget* owner, EditorScheda* editor)
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmRiepDiario::btnChiudiClick);
     connect(lstRecords, &ui::ListaSchede::doppioClic, this, &TfrmRiepDiario::lstRecordsDblClick);
 
+    // Return in the list must not print: only a focused button takes it.
+    ui::senzaPulsantePredefinito(this);
     ui::centra(this);
 }
 

@@ -36,6 +36,8 @@ TfrmStampaDiario::TfrmStampaDiario(QWidget* owner, EditorScheda* editor)
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmStampaDiario::btnChiudiClick);
     connect(lstRecords, &ui::ListaSchede::doppioClic, this, &TfrmStampaDiario::lstRecordsDblClick);
 
+    // Return in the list must not print: only a focused button takes it.
+    ui::senzaPulsantePredefinito(this);
     ui::centra(this);
 }
 
