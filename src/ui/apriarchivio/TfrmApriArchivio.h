@@ -7,6 +7,7 @@
 
 class QLabel;
 class QListWidget;
+class QPushButton;
 
 // The window that lists the diaries of the program folder, opens one in the editor or deletes one.
 class TfrmApriArchivio : public QWidget
@@ -29,6 +30,7 @@ private:
     QString voceSelezionata() const;
     void btnApriClick();
     void btnEliminaClick();
+    void btnVersioniClick();
     void consegnaAlDiario(const QString& voce);
 
     Finestre& m_fin;
@@ -36,4 +38,5 @@ private:
     QLabel* m_lblCreati;
     QLabel* m_lblFile;
     QLabel* m_lblMemory;
+    QPushButton* m_btnVersioni;
 };
