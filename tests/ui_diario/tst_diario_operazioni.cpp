@@ -43,7 +43,13 @@ QByteArray decompressa(const QString& path)
     QFile f(path);
     QByteArray out;
     if (!f.open(QIODevice::ReadOnly)
-        || !copie::decomprimi(f, [&](const char* d, qint64 n) { out.append(d, n); return true; }, qint64(1) << 30))
+        || !copie::decomprimi(
+            f,
+            [&](const char* d, qint64 n) {
+                out.append(d, n);
+                return true;
+            },
+            qint64(1) << 30))
         return "illeggibile";
     return out;
 }
