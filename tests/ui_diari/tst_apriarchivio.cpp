@@ -475,11 +475,15 @@ void TestApriArchivio::earlierVersionsNeedCopies()
     ui::impostaGestoreModale([&](QDialog* d) {
         opened = QString::fromLatin1(d->metaObject()->className());
         QCOMPARE(d->windowTitle(), QStringLiteral(" Pesalibro - Versioni precedenti"));
+        QTest::mouseClick(d->findChild<QWidget*>(QStringLiteral("imgGuida")), Qt::LeftButton);
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnChiudi")), Qt::LeftButton);
         QVERIFY(!d->isVisible());
     });
+    QList<ui::Guida> asked;
+    ui::aperture().guida = [&](QWidget*, ui::Guida g) { asked.append(g); };
     clicca("btnVersioni");
     QCOMPARE(opened, QStringLiteral("TfrmVersioni"));
+    QCOMPARE(asked, QList<ui::Guida>{ui::Guida::Versioni});
     QCOMPARE(voci(), (QStringList{QStringLiteral("Anna.dia"), QStringLiteral("Mario.dia")}));
     QCOMPARE(lista()->selectedItems().first()->text(), QStringLiteral("Mario.dia"));
     QVERIFY(m_msg.mostrati.isEmpty());

@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/gui/MessageBoxes.h"
+#include "ui/common/Aperture.h"
 #include "ui/common/Modale.h"
 
 #include <QHeaderView>
@@ -34,17 +35,25 @@ TfrmVersioni::TfrmVersioni(QWidget* owner, const QString& cartella, const QStrin
     QLabel* titolo = ui::etichetta(pan, QStringLiteral("lblTitolo"), QPoint(116, 18),
         QStringLiteral("Versioni precedenti del diario"), ui::carattere(QStringLiteral("Verdana"), 14, true),
         ui::colori::bluAcciaio);
-    titolo->setFixedWidth(596);
+    titolo->setFixedWidth(560);
     QLabel* lblNome = ui::etichetta(pan, QStringLiteral("lblNome"), QPoint(116, 44), nome,
         ui::carattere(QStringLiteral("Verdana"), 12, true), ui::colori::cremisi);
-    lblNome->setFixedWidth(596);
+    lblNome->setFixedWidth(560);
     QLabel* spiega = ui::etichetta(pan, QStringLiteral("lblSpiegazione"), QPoint(116, 68),
         QStringLiteral("Ogni giorno, prima del primo salvataggio, il diario viene copiato così com'era. "
                        "Sono conservati gli ultimi %1 giorni.")
             .arg(copie::kGiorniConservati),
         ui::carattere(QStringLiteral("Verdana"), 8), Qt::black);
-    spiega->setFixedWidth(596);
+    spiega->setGeometry(116, 68, 560, 32);
     spiega->setWordWrap(true);
+    spiega->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto* imgGuida = new ui::Immagine(
+        pan, QStringLiteral("imgGuida"), QRect(686, 16, 29, 28), QStringLiteral(":/avvio/guida.svg"), true);
+    connect(imgGuida, &ui::Immagine::clicked, this, [this] {
+        if (ui::aperture().guida)
+            ui::aperture().guida(this, ui::Guida::Versioni);
+    });
 
     auto* shpLista = new ui::Rettangolo(
         pan, QStringLiteral("shpLista"), QRect(8, 112, 714, 330), ui::colori::bluAcciaio, ui::colori::grano);
