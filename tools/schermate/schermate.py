@@ -45,6 +45,7 @@ DIALOGHI = {
     "stampadiario": (r"^ Stampa diario Pesalibro$", (980, 640), (946, 602), (10, 560, 150, 30)),
     "stampascheda": (r"^ Stampa scheda$", (362, 287), (362, 287), (18, 243, 137, 28)),
     "esporta": (r"^ Esporta diario alimentare in Microsoft Excel$", (862, 560), (837, 533), (766, 15, 40, 50)),
+    "versioni": (r"^ Pesalibro - Versioni precedenti$", (760, 540), (730, 510), (8, 472, 150, 30)),
     "imc": (r"^ Calcolo Indice di Massa Corporea \(I\.M\.C\.\)$", (730, 638), None, ("window", 511, 590, 204, 30)),
 }
 
@@ -171,6 +172,7 @@ def giro(s):
     s.clicca(oa, (34, 224, 300, 16))  # the first diary, then the next one down
     s.tasti("Down")
     s.foto("apri")
+    dialogo(s, "versioni", lambda: s.clicca(oa, (736, 158, 200, 44)))  # btnVersioni: the sample diary has copies
     s.clicca(oa, (686, 602, 258, 45))  # btnApri
 
     diario = s.attendi(DIARIO)
