@@ -237,7 +237,7 @@ QList<Copia> ElencoCopie(const QString& cartella, const QString& nome)
         c.giorno = giorno;
         c.file = dir + QLatin1Char('/') + nomeCopia(giorno);
         QFile f(c.file);
-        // The last complete record is kept as the bytes go by; a trailing part of one is not a sheet.
+        // The last complete record is kept as the bytes go by; an unfinished record at the end is no sheet.
         QByteArray ultimo(kDimensioneScheda, Qt::Uninitialized);
         QByteArray parziale;
         qint64 totale = 0;

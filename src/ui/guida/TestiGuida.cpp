@@ -5,14 +5,14 @@ namespace {
 
 QStringList introduzione()
 {
-    return { QStringLiteral(
+    return {QStringLiteral(
         "Pesalibro è un software pensato per chi segue una dieta. Permette di tenere uno o più diari di "
         "monitoraggio della dieta, per sé stessi o per altre persone, annotando ogni giorno il peso corporeo, "
         "le calorie dei pasti della giornata con tutti gli alimenti consumati e la circonferenza della vita in "
         "centimetri. Con Pesalibro si può seguire giorno per giorno l'andamento della dieta prescritta, le "
         "variazioni del girovita e del peso e la differenza rispetto al peso obiettivo, valutare se le calorie "
         "degli alimenti prescritti e l'attività fisica svolta sono sufficienti a raggiungere lo scopo, e "
-        "stampare il diario in qualsiasi momento per lo specialista che segue la dieta.") };
+        "stampare il diario in qualsiasi momento per lo specialista che segue la dieta.")};
 }
 
 QStringList gestioneDiari()
