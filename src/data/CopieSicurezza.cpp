@@ -102,8 +102,9 @@ std::optional<QByteArray> diarioCompresso(const QString& fileDiario)
         vuoto.open(QIODevice::ReadOnly);
         return comprimi(vuoto, out) ? std::optional(gz) : std::nullopt;
     }
-    // Only a regular file is read: a device or a pipe in its place would never end.
-    if (!info.isFile())
+    // Only a regular file of a diary's size is read: a device or a pipe in its place would never end,
+    // and a huge (sparse) file would hold up the save for minutes.
+    if (!info.isFile() || info.size() > kLimiteDiario)
         return std::nullopt;
     QFile diario(fileDiario);
     if (!diario.open(QIODevice::ReadOnly) || !comprimi(diario, out))

@@ -249,6 +249,13 @@ void TestCopieSicurezza::aCopyThatCannotBeWrittenLeavesNothing()
     QVERIFY(QFile::remove(fileDiario()));
     QVERIFY(QDir(cartella()).mkdir(QStringLiteral("Rossi.dia")));
     QCOMPARE(CopiaDelGiorno(cartella(), fileDiario(), QDate(2024, 12, 9)), EsitoCopia::NonRiuscita);
+    // Nor is a file far larger than any diary (sparse: it takes no room on the disk).
+    QVERIFY(QDir(cartella()).rmdir(QStringLiteral("Rossi.dia")));
+    QFile huge(fileDiario());
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    QVERIFY(huge.resize(qint64(600) * 1024 * 1024));
+    huge.close();
+    QCOMPARE(CopiaDelGiorno(cartella(), fileDiario(), QDate(2024, 12, 9)), EsitoCopia::NonRiuscita);
     const QString dir = cartellaCopie(cartella(), QStringLiteral("Rossi"));
     QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
