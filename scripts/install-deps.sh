@@ -8,7 +8,7 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
-    libgl1-mesa-dev libxkbcommon-dev
+    libgl1-mesa-dev libxkbcommon-dev zlib1g-dev
     fonts-liberation fonts-dejavu-core fontconfig
     xvfb xauth xdotool x11-utils imagemagick poppler-utils desktop-file-utils xdg-utils
     python3

@@ -2,6 +2,9 @@
 // something. With PESALIBRO_SCHERMATE=<folder> the windows are saved there as PNG pictures.
 #include "access/Crypt.h"
 #include "app/Programma.h"
+#include "data/Archivio.h"
+#include "data/CopieSicurezza.h"
+#include "data/Scheda.h"
 #include "ui/apriarchivio/TfrmApriArchivio.h"
 #include "ui/avvio/TfrmAvvio.h"
 #include "ui/common/Widgets.h"
@@ -12,6 +15,7 @@
 #include "ui/info/TfrmSplash.h"
 #include "ui/password/TfrmCambiaPassword.h"
 #include "ui/password/TfrmPassword.h"
+#include "ui/versioni/TfrmVersioni.h"
 
 #include <QApplication>
 #include <QDir>
@@ -112,6 +116,7 @@ void TestSchermate::onDemand_data()
     QTest::newRow("help") << QStringLiteral("guida");
     QTest::newRow("information") << QStringLiteral("info");
     QTest::newRow("splash") << QStringLiteral("splash");
+    QTest::newRow("earlier versions") << QStringLiteral("versioni");
 }
 
 void TestSchermate::onDemand()
@@ -122,6 +127,27 @@ void TestSchermate::onDemand()
         auto* g = new TfrmGuida(nullptr, m_dir->path());
         g->impostaGuida(ui::Guida::Avvio);
         d.reset(g);
+    } else if (window == QLatin1String("versioni")) {
+        // A diary saved on five days, one of its copies damaged since.
+        const QString cartella = m_dir->path() + QLatin1Char('/');
+        const QString file = cartella + QStringLiteral("Mario Rossi 2024.dia");
+        for (int g = 0; g < 5; ++g) {
+            copie::CopiaDelGiorno(cartella, file, QDate(2024, 12, 5).addDays(g));
+            auto f = ApriSchede(file);
+            for (int k = 0; k < 3; ++k) {
+                TScheda s;
+                s[Paziente] = QStringLiteral("Rossi Mario");
+                s[Data] = QDate(2024, 12, 1).addDays(3 * g + k).toString(QStringLiteral("dd/MM/yyyy"));
+                s[Peso] = QStringLiteral("%1,%2").arg(84 - g).arg(60 - 10 * k);
+                AccodaScheda(*f, CodificaScheda(s));
+            }
+            ChiudiSchede(*f);
+        }
+        QFile damaged(copie::cartellaCopie(cartella, QStringLiteral("Mario Rossi 2024")) + "/2024-12-07.dia.gz");
+        QVERIFY(damaged.open(QIODevice::ReadWrite));
+        QVERIFY(damaged.resize(damaged.size() / 2));
+        damaged.close();
+        d = std::make_unique<TfrmVersioni>(nullptr, cartella, QStringLiteral("Mario Rossi 2024"));
     } else if (window == QLatin1String("info")) {
         d = std::make_unique<TfrmInfo>(nullptr);
     } else {

@@ -11,6 +11,7 @@
 #include "ui/password/TfrmCambiaPassword.h"
 #include "ui/password/TfrmPassword.h"
 
+#include "data/CopieSicurezza.h"
 #include "data/Profilo.h"
 #include "platform/Cp1252.h"
 #include "stampa/Stampa.h"
@@ -20,6 +21,7 @@
 #include "ui/riepdiario/TfrmRiepDiario.h"
 #include "ui/stampadiario/TfrmStampaDiario.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -107,6 +109,7 @@ private slots:
     void damagedRecordRecalledAndSaved();
     void profileOfBinaryGarbage();
     void diskWithNoRoomLeft();
+    void noRoomForTheCopy();
 
 private:
     ProgrammaInProva p;
@@ -552,6 +555,69 @@ void TestGuasti::diskWithNoRoomLeft()
     QCOMPARE(p.posizione(), QStringLiteral("4"));
     QCOMPARE(contenuto(file).size(), 4 * kDimensioneScheda);
     QCOMPARE(contenuto(file).left(three.size()), three);
+}
+
+void TestGuasti::noRoomForTheCopy()
+{
+    // The disk has room for a sheet written over an old one but not for the day's copy: the copy
+    // is given up, told once, and the save lands. Nothing half-written is left among the copies.
+    const QString file = p.percorso(QStringLiteral("Rossi.dia"));
+    QByteArray many;
+    for (int k = 1; k <= 200; ++k) {
+        TScheda s = schedaDiProva(k);
+        s[Note] = QStringLiteral("giorno %1: %2").arg(k).arg(QString::number(quint64(k) * 2654435761u, 36));
+        many += CodificaScheda(s);
+    }
+    QVERIFY(scriviFile(file, many));
+    constexpr rlim_t kRoom = kDimensioneScheda + 200;
+    {
+        QBuffer in(&many);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray gz;
+        QBuffer out(&gz);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QVERIFY(copie::comprimi(in, out));
+        QVERIFY2(rlim_t(gz.size()) > kRoom, "the copy must not fit in the room left");
+    }
+    p.avvia();
+    p.finoAllEditor(QStringLiteral("Rossi.dia"));
+    QWidget* editor = p.fin().frmDiario;
+    p.clicca(editor, QStringLiteral("cmdPrimo"));
+    p.riscrivi(editor, QStringLiteral("txtPeso"), QStringLiteral("70,5"));
+
+    rlimit original {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &original), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const auto restore = qScopeGuard([&] {
+        setrlimit(RLIMIT_FSIZE, &original);
+        std::signal(SIGXFSZ, oldHandler);
+    });
+    rlimit l = original;
+    l.rlim_cur = kRoom;
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &l) == 0);
+
+    p.clicca(editor, QStringLiteral("cmdSalva"));
+    p.riscrivi(editor, QStringLiteral("txtPeso"), QStringLiteral("70,6"));
+    p.clicca(editor, QStringLiteral("cmdSalva"));
+    QCOMPARE(p.messaggi.mostrati.size(), 3);
+    QCOMPARE(p.messaggi.mostrati[0].tipo, TipoMessaggio::Avviso);
+    QCOMPARE(p.messaggi.mostrati[0].testo,
+        QStringLiteral("Attenzione: non è stato possibile salvare la copia di sicurezza del diario Rossi."));
+    QCOMPARE(p.messaggi.mostrati[1].testo,
+        QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
+    QCOMPARE(p.messaggi.mostrati[2].tipo, TipoMessaggio::Informazione);
+    const QList<TScheda> saved = schedeDi(contenuto(file));
+    QCOMPARE(saved.size(), 200);
+    QCOMPARE(saved[0][Peso], QStringLiteral("70,60"));
+    QCOMPARE(contenuto(file).mid(kDimensioneScheda), many.mid(kDimensioneScheda));
+    const QString dir = copie::cartellaCopie(p.dir->path() + QLatin1Char('/'), QStringLiteral("Rossi"));
+    QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
+
+    // Room again: the next save makes the day's copy.
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &original) == 0);
+    p.clicca(editor, QStringLiteral("cmdSalva"));
+    QCOMPARE(p.messaggi.mostrati.size(), 4);
+    QVERIFY(copie::HaCopie(p.dir->path() + QLatin1Char('/'), QStringLiteral("Rossi")));
 }
 
 QTEST_MAIN(TestGuasti)

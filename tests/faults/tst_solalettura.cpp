@@ -13,6 +13,7 @@
 #include "ui/password/TfrmCambiaPassword.h"
 #include "ui/password/TfrmPassword.h"
 
+#include "data/CopieSicurezza.h"
 #include "data/Profilo.h"
 #include "ui/expdiario/GrigliaSchede.h"
 #include "ui/expdiario/TfrmExpDiario.h"
@@ -21,6 +22,8 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QScopeGuard>
 
 using pesalibro::Risposta;
 using pesalibro::TipoMessaggio;
@@ -68,6 +71,7 @@ private slots:
     void exportIsRefused_data();
     void exportIsRefused();
     void passwordChangeKeepsTheOldPassword();
+    void readOnlyCopiesWarnOnceAndTheSaveLands();
 
 private:
     void blocca(const QString& file = QString());
@@ -347,6 +351,50 @@ void TestSolaLettura::passwordChangeKeepsTheOldPassword()
     p.accedi();
     QCOMPARE(p.finestreVisibili(), QStringList { QStringLiteral("frmAvvio") });
     QCOMPARE(p.messaggi.mostrati.size(), 2);
+}
+
+void TestSolaLettura::readOnlyCopiesWarnOnceAndTheSaveLands()
+{
+    // Only the folder of the copies is read-only: the diaries themselves can be written.
+    const QString copieDir = p.percorso(copie::kCartellaCopie);
+    QVERIFY(QDir().mkpath(copieDir));
+    QVERIFY(QFile::setPermissions(copieDir, kSoloLetturaCartella));
+    const auto restore = qScopeGuard([&] { QFile::setPermissions(copieDir, kScrivibileCartella); });
+    const QByteArray before = contenuto(p.percorso(QStringLiteral("Rossi.dia")));
+    p.avvia();
+    p.finoAllEditor(QStringLiteral("Rossi.dia"));
+    QWidget* editor = p.fin().frmDiario;
+    p.riscrivi(editor, QStringLiteral("txtPeso"), QStringLiteral("70,5"));
+
+    p.clicca(editor, QStringLiteral("cmdSalva"));
+    QCOMPARE(p.messaggi.mostrati.size(), 2);
+    QCOMPARE(p.messaggi.mostrati[0].tipo, TipoMessaggio::Avviso);
+    QCOMPARE(p.messaggi.mostrati[0].testo,
+        QStringLiteral("Attenzione: non è stato possibile salvare la copia di sicurezza del diario Rossi."));
+    QCOMPARE(p.messaggi.mostrati[1].testo, kInserita);
+    QCOMPARE(p.posizione(), QStringLiteral("4"));
+    const QByteArray after = contenuto(p.percorso(QStringLiteral("Rossi.dia")));
+    QCOMPARE(after.size(), 4 * kDimensioneScheda);
+    QCOMPARE(after.left(before.size()), before);
+
+    // Saving again, and in another diary of the same run: no further warning.
+    p.clicca(editor, QStringLiteral("cmdSalva"));
+    p.clicca(editor, QStringLiteral("cmdEsci"));
+    p.apriDiario(QStringLiteral("Verdi.dia"));
+    p.riscrivi(editor, QStringLiteral("txtPaziente"), QStringLiteral("Verdi Carlo"));
+    p.clicca(editor, QStringLiteral("cmdSalva"));
+    QCOMPARE(p.messaggi.mostrati.size(), 4);
+    QCOMPARE(p.messaggi.mostrati[2].tipo, TipoMessaggio::Informazione);
+    QCOMPARE(p.messaggi.mostrati[3].testo, kInserita);
+    QCOMPARE(contenuto(p.percorso(QStringLiteral("Verdi.dia"))).size(), 2 * kDimensioneScheda);
+    QCOMPARE(QDir(copieDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+
+    // With no copies the open-diary window offers none.
+    p.clicca(editor, QStringLiteral("cmdEsci"));
+    p.clicca(p.fin().frmAvvio, QStringLiteral("btnApri"));
+    auto* list = p.fin().frmApriArchivio->findChild<QListWidget*>(QStringLiteral("lstFiles"));
+    list->setCurrentItem(list->findItems(QStringLiteral("Rossi.dia"), Qt::MatchExactly).value(0));
+    QVERIFY(!p.fin().frmApriArchivio->findChild<QPushButton*>(QStringLiteral("btnVersioni"))->isEnabled());
 }
 
 QTEST_MAIN(TestSolaLettura)

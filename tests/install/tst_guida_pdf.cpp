@@ -126,12 +126,14 @@ void TestGuidaPdf::misuraFigura()
 void TestGuidaPdf::capitoliDaiTestiDellaGuida()
 {
     const QList<Capitolo> tutti = capitoli(QStringLiteral(PESALIBRO_DOCS));
-    QCOMPARE(tutti.size(), 3);
+    QCOMPARE(tutti.size(), 4);
     QCOMPARE(tutti.at(0).titolo, guida::titolo(ui::Guida::Avvio));
     QCOMPARE(tutti.at(1).titolo, guida::titolo(ui::Guida::GestioneDiari));
-    QCOMPARE(tutti.at(2).titolo, guida::titolo(ui::Guida::Esportazione));
+    QCOMPARE(tutti.at(2).titolo, guida::titolo(ui::Guida::Versioni));
+    QCOMPARE(tutti.at(3).titolo, guida::titolo(ui::Guida::Esportazione));
     QCOMPARE(tutti.at(1).paragrafi, guida::paragrafi(ui::Guida::GestioneDiari));
-    QCOMPARE(tutti.at(2).paragrafi, guida::paragrafi(ui::Guida::Esportazione));
+    QCOMPARE(tutti.at(2).paragrafi, guida::paragrafi(ui::Guida::Versioni));
+    QCOMPARE(tutti.at(3).paragrafi, guida::paragrafi(ui::Guida::Esportazione));
 
     // The first chapter is the start-screen help without the diary help it embeds: introduction
     // first, closing last, nothing twice in the guide.

@@ -2,20 +2,26 @@
 #include "common/Finti.h"
 #include "common/Riduci.h"
 #include "common/SeamGuard.h"
+#include "data/CopieSicurezza.h"
+#include "data/Scheda.h"
 #include "platform/gui/MessageBoxes.h"
 #include "ui/apriarchivio/TfrmApriArchivio.h"
 #include "ui/avvio/TfrmAvvio.h"
 #include "ui/common/Aperture.h"
 #include "ui/common/Finestre.h"
+#include "ui/common/Modale.h"
 #include "ui/diario/TfrmDiario.h"
+#include "ui/versioni/TfrmVersioni.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <memory>
 #include <optional>
@@ -56,6 +62,11 @@ private slots:
     void deleteAnsweredNoThenYes();
     void deleteNeedsASelection();
     void deleteThatFailsNamesTheDiary();
+    void deleteMovesToTheTrash();
+    void deleteWithoutATrashKeepsTheDiaryInTheFolder();
+    void earlierVersionsNeedCopies();
+    void restoreMakesANewSelectedDiary();
+    void unreadableCopyCannotBeRestored();
     void showingAgainStartsFresh();
     void restoringIsNoNewShowing();
     void helpShowsDiaryManagement();
@@ -72,7 +83,20 @@ private:
     QString etichetta(const char* name) { return m_win->findChild<QLabel*>(QLatin1String(name))->text(); }
     QListWidget* lista() { return m_win->findChild<QListWidget*>(QStringLiteral("lstFiles")); }
 
+    // The desktop's trash of the test: a home and a data folder of its own, on the disk of the
+    // program folder.
+    void usaCasa(const QString& dataHome);
+    QString cestino() const { return m_casa->path() + QStringLiteral("/dati/Trash"); }
+    QTreeWidget* copieIn(QDialog* d) { return d->findChild<QTreeWidget*>(QStringLiteral("lstCopie")); }
+    void copia(const QString& nome, const QDate& giorno)
+    {
+        QCOMPARE(copie::CopiaDelGiorno(m_fin.cartella, m_fin.cartella + nome + QStringLiteral(".dia"), giorno),
+                 copie::EsitoCopia::Fatta);
+    }
+
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_casa;
+    QByteArray m_home, m_dataHome;
     Finestre m_fin;
     FakeMessageBoxes m_msg;
     std::optional<SeamGuard> m_seams;
@@ -85,6 +109,11 @@ void TestApriArchivio::init()
 {
     m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/cartella con spazi XXXXXX"));
     QVERIFY(m_dir->isValid());
+    m_home = qgetenv("HOME");
+    m_dataHome = qgetenv("XDG_DATA_HOME");
+    m_casa = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/casa XXXXXX"));
+    QVERIFY(m_casa->isValid());
+    usaCasa(m_casa->path() + QStringLiteral("/dati"));
     m_fin = Finestre();
     m_fin.cartella = Finestre::cartellaConSeparatore(m_dir->path());
     m_msg = FakeMessageBoxes();
@@ -104,6 +133,18 @@ void TestApriArchivio::cleanup()
     m_avvio.reset();
     m_seams.reset();
     m_dir.reset();
+    qputenv("HOME", m_home);
+    if (m_dataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", m_dataHome);
+    m_casa.reset();
+}
+
+void TestApriArchivio::usaCasa(const QString& dataHome)
+{
+    qputenv("HOME", QFile::encodeName(m_casa->path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
 }
 
 void TestApriArchivio::crea(const QString& name, const QByteArray& content)
@@ -364,6 +405,206 @@ void TestApriArchivio::helpShowsDiaryManagement()
     mostra();
     clicca("imgGuida");
     QCOMPARE(asked, QList<ui::Guida>{ui::Guida::GestioneDiari});
+}
+
+void TestApriArchivio::deleteMovesToTheTrash()
+{
+    crea(QStringLiteral("Mario.dia"), QByteArray(2 * 2180, 'm'));
+    crea(QStringLiteral("Mario.ini"), "[Dati Personali]\r\nNome=Mario\r\n");
+    mostra();
+    seleziona(QStringLiteral("Mario.dia"));
+    clicca("btnElimina");
+    QCOMPARE(m_msg.mostrati.size(), 2);
+    QCOMPARE(m_msg.mostrati.at(0).testo, kConferma);
+    QCOMPARE(m_msg.mostrati.at(1).testo, kEliminato);
+    QCOMPARE(lista()->count(), 0);
+    // In the trash, whole, with the note a file manager needs to put it back; the profile stays.
+    QFile inTrash(cestino() + QStringLiteral("/files/Mario.dia"));
+    QVERIFY(inTrash.open(QIODevice::ReadOnly));
+    QCOMPARE(inTrash.readAll(), QByteArray(2 * 2180, 'm'));
+    QFile info(cestino() + QStringLiteral("/info/Mario.dia.trashinfo"));
+    QVERIFY(info.open(QIODevice::ReadOnly));
+    QVERIFY(info.readAll().contains("Mario.dia"));
+    QVERIFY(QFile::exists(m_fin.cartella + QStringLiteral("Mario.ini")));
+    QVERIFY(!QFile::exists(m_fin.cartella + QStringLiteral("Diari eliminati")));
+}
+
+void TestApriArchivio::deleteWithoutATrashKeepsTheDiaryInTheFolder()
+{
+    // The data folder lies below a plain file: no trash can be made there, whoever runs the test.
+    QFile blocco(m_casa->filePath(QStringLiteral("blocco")));
+    QVERIFY(blocco.open(QIODevice::WriteOnly));
+    blocco.close();
+    usaCasa(blocco.fileName() + QStringLiteral("/dati"));
+    crea(QStringLiteral("Mario.dia"), QByteArray(2180, '1'));
+    crea(QStringLiteral("Mario.ini"), "[Dati Personali]\r\n");
+    mostra();
+    seleziona(QStringLiteral("Mario.dia"));
+    clicca("btnElimina");
+    QCOMPARE(m_msg.mostrati.size(), 2);
+    QCOMPARE(m_msg.mostrati.at(1).tipo, TipoMessaggio::Informazione);
+    QCOMPARE(m_msg.mostrati.at(1).testo, kEliminato);
+    QCOMPARE(lista()->count(), 0);
+    const QString eliminati = m_fin.cartella + QStringLiteral("Diari eliminati/");
+    QFile kept(eliminati + QStringLiteral("Mario.dia"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray(2180, '1'));
+    QVERIFY(QFile::exists(m_fin.cartella + QStringLiteral("Mario.ini")));
+
+    // A second diary of the same name, deleted too, does not take the first one's place.
+    crea(QStringLiteral("Mario.dia"), QByteArray(2180, '2'));
+    m_win->hide();
+    mostra();
+    seleziona(QStringLiteral("Mario.dia"));
+    clicca("btnElimina");
+    QCOMPARE(m_msg.mostrati.size(), 4);
+    QCOMPARE(m_msg.mostrati.at(3).testo, kEliminato);
+    QCOMPARE(QDir(eliminati).entryList(QDir::Files), (QStringList{"Mario (2).dia", "Mario.dia"}));
+    QFile second(eliminati + QStringLiteral("Mario (2).dia"));
+    QVERIFY(second.open(QIODevice::ReadOnly));
+    QCOMPARE(second.readAll(), QByteArray(2180, '2'));
+    QVERIFY(!QDir(cestino()).exists());
+}
+
+void TestApriArchivio::earlierVersionsNeedCopies()
+{
+    crea(QStringLiteral("Anna.dia"), QByteArray(2180, 'a'));
+    crea(QStringLiteral("Mario.dia"), QByteArray(2180, 'm'));
+    copia(QStringLiteral("Mario"), QDate(2024, 12, 9));
+    mostra();
+    auto* versioni = m_win->findChild<QPushButton*>(QStringLiteral("btnVersioni"));
+    QVERIFY(versioni);
+    QCOMPARE(versioni->text(), QStringLiteral("Versioni precedenti"));
+    QVERIFY(!versioni->isEnabled());
+    seleziona(QStringLiteral("Anna.dia"));
+    QVERIFY(!versioni->isEnabled());
+    seleziona(QStringLiteral("Mario.dia"));
+    QVERIFY(versioni->isEnabled());
+
+    // Closed with Chiudi: nothing changes.
+    QString opened;
+    ui::impostaGestoreModale([&](QDialog* d) {
+        opened = QString::fromLatin1(d->metaObject()->className());
+        QCOMPARE(d->windowTitle(), QStringLiteral(" Pesalibro - Versioni precedenti"));
+        QTest::mouseClick(d->findChild<QWidget*>(QStringLiteral("imgGuida")), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnChiudi")), Qt::LeftButton);
+        QVERIFY(!d->isVisible());
+    });
+    QList<ui::Guida> asked;
+    ui::aperture().guida = [&](QWidget*, ui::Guida g) { asked.append(g); };
+    clicca("btnVersioni");
+    QCOMPARE(opened, QStringLiteral("TfrmVersioni"));
+    QCOMPARE(asked, QList<ui::Guida>{ui::Guida::Versioni});
+    QCOMPARE(voci(), (QStringList{QStringLiteral("Anna.dia"), QStringLiteral("Mario.dia")}));
+    QCOMPARE(lista()->selectedItems().first()->text(), QStringLiteral("Mario.dia"));
+    QVERIFY(m_msg.mostrati.isEmpty());
+
+    // Deleting the diary clears the selection, and the button goes off with it.
+    clicca("btnElimina");
+    QVERIFY(!versioni->isEnabled());
+}
+
+void TestApriArchivio::restoreMakesANewSelectedDiary()
+{
+    QByteArray older;
+    for (int k = 1; k <= 3; ++k) {
+        TScheda s;
+        s[Paziente] = QStringLiteral("Mario");
+        s[Data] = QStringLiteral("0%1/12/2024").arg(k);
+        s[Peso] = QStringLiteral("8%1,50").arg(k);
+        older += CodificaScheda(s);
+    }
+    crea(QStringLiteral("Mario.dia"), older);
+    crea(QStringLiteral("Mario.ini"), "[Dati Personali]\r\nNome=Mario\r\n");
+    copia(QStringLiteral("Mario"), QDate(2024, 12, 8));
+    crea(QStringLiteral("Mario.dia"), older + older);
+    copia(QStringLiteral("Mario"), QDate(2024, 12, 9));
+    crea(QStringLiteral("Mario.dia"), older.left(2180));
+    mostra();
+
+    const auto ripristina = [&](int row) {
+        ui::impostaGestoreModale([&, row](QDialog* d) {
+            QTreeWidget* list = copieIn(d);
+            QCOMPARE(list->topLevelItemCount(), 2);
+            QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("09/12/2024"));
+            QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("6 schede"));
+            QCOMPARE(list->topLevelItem(1)->text(0), QStringLiteral("08/12/2024"));
+            QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("3 schede"));
+            QCOMPARE(list->topLevelItem(1)->text(2), QStringLiteral("03/12/2024"));
+            QCOMPARE(list->topLevelItem(1)->text(3), QStringLiteral("83,50"));
+            list->scrollToItem(list->topLevelItem(row));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->topLevelItem(row)).center());
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnRipristina")), Qt::LeftButton);
+            QVERIFY(!d->isVisible());
+        });
+        seleziona(QStringLiteral("Mario.dia"));
+        clicca("btnVersioni");
+    };
+    ripristina(1);
+    const QString nuovo = QStringLiteral("Mario (copia del 08-12-2024).dia");
+    QCOMPARE(m_msg.mostrati.size(), 1);
+    QCOMPARE(m_msg.mostrati.last().tipo, TipoMessaggio::Informazione);
+    QCOMPARE(m_msg.mostrati.last().testo,
+             QStringLiteral("La copia del 08/12/2024 è stata ripristinata nel nuovo diario Mario (copia del "
+                            "08-12-2024)."));
+    QCOMPARE(voci(), (QStringList{QStringLiteral("Mario (copia del 08-12-2024).dia"), QStringLiteral("Mario.dia")}));
+    QCOMPARE(lista()->selectedItems().size(), 1);
+    QCOMPARE(lista()->selectedItems().first()->text(), nuovo);
+    QFile restored(m_fin.cartella + nuovo);
+    QVERIFY(restored.open(QIODevice::ReadOnly));
+    QCOMPARE(restored.readAll(), older);
+    QFile profile(m_fin.cartella + QStringLiteral("Mario (copia del 08-12-2024).ini"));
+    QVERIFY(profile.open(QIODevice::ReadOnly));
+    QCOMPARE(profile.readAll(), QByteArray("[Dati Personali]\r\nNome=Mario\r\n"));
+    QFile current(m_fin.cartella + QStringLiteral("Mario.dia"));
+    QVERIFY(current.open(QIODevice::ReadOnly));
+    QCOMPARE(current.readAll(), older.left(2180));
+
+    // The same copy again: the name is taken, a number is added.
+    ripristina(1);
+    QCOMPARE(lista()->selectedItems().first()->text(), QStringLiteral("Mario (copia del 08-12-2024) (2).dia"));
+    QCOMPARE(lista()->count(), 3);
+    QCOMPARE(etichetta("lblCreati"), QStringLiteral("Sono stati creati 3 diari."));
+}
+
+void TestApriArchivio::unreadableCopyCannotBeRestored()
+{
+    crea(QStringLiteral("Mario.dia"), QByteArray(3 * 2180, 'm'));
+    copia(QStringLiteral("Mario"), QDate(2024, 12, 8));
+    copia(QStringLiteral("Mario"), QDate(2024, 12, 9));
+    const QString damaged = copie::cartellaCopie(m_fin.cartella, QStringLiteral("Mario")) + "/2024-12-09.dia.gz";
+    QFile f(damaged);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.resize(f.size() - 8));
+    f.close();
+    mostra();
+    seleziona(QStringLiteral("Mario.dia"));
+    bool checked = false;
+    ui::impostaGestoreModale([&](QDialog* d) {
+        QTreeWidget* list = copieIn(d);
+        auto* ripristina = d->findChild<QPushButton*>(QStringLiteral("btnRipristina"));
+        QCOMPARE(list->topLevelItemCount(), 2);
+        QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("copia illeggibile"));
+        QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("3 schede"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->topLevelItem(0)).center());
+        QVERIFY(!ripristina->isEnabled());
+        // A double click asks for the restore too: it is refused with a word.
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                           list->visualItemRect(list->topLevelItem(0)).center());
+        QCOMPARE(m_msg.mostrati.size(), 1);
+        QCOMPARE(m_msg.mostrati.last().testo,
+                 QStringLiteral("Attenzione: la copia del 09/12/2024 non è leggibile e non può essere ripristinata."));
+        QVERIFY(d->isVisible());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->topLevelItem(1)).center());
+        QVERIFY(ripristina->isEnabled());
+        checked = true;
+    });
+    clicca("btnVersioni");
+    QVERIFY(checked);
+    QCOMPARE(voci(), QStringList{QStringLiteral("Mario.dia")});
 }
 
 QTEST_MAIN(TestApriArchivio)

@@ -3,11 +3,13 @@
 
 #include "AmbienteDiario.h"
 
+#include "data/CopieSicurezza.h"
 #include "data/Profilo.h"
 #include "ui/calendario/TfrmCalendario.h"
 #include "ui/imc/TfrmImc.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QPointer>
@@ -26,6 +28,31 @@ const QString kMancaData
     = QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la data di rilevamento del peso.");
 const QString kSalvate = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 const QString kInserita = QStringLiteral("La scheda corrente è stata inserita in archivio.");
+const QString kCopiaNonRiuscita
+    = QStringLiteral("Attenzione: non è stato possibile salvare la copia di sicurezza del diario Prova.");
+
+QByteArray contenuto(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What gunzip makes of a copy; empty when it is not a whole gzip file.
+QByteArray decompressa(const QString& path)
+{
+    QFile f(path);
+    QByteArray out;
+    if (!f.open(QIODevice::ReadOnly)
+        || !copie::decomprimi(
+            f,
+            [&](const char* d, qint64 n) {
+                out.append(d, n);
+                return true;
+            },
+            qint64(1) << 30))
+        return "illeggibile";
+    return out;
+}
 
 } // namespace
 
@@ -52,6 +79,8 @@ private slots:
     void archivioInaccessibile_data();
     void archivioInaccessibile();
     void archivioRimossoVieneRicreato();
+    void salvaCopiaIlDiarioUnaVoltaAlGiorno();
+    void copiaNonRiuscitaAvvisaUnaVolta();
     void chiusuraScriveIlProfilo();
     void chiusuraConProfiloNonScrivibile();
     void impostaCampoNonEsegueIGestori();
@@ -423,6 +452,105 @@ void TestDiarioOperazioni::archivioRimossoVieneRicreato()
     QCOMPARE(a.messaggi.mostrati.value(0).testo, kInserita);
     QCOMPARE(a.posizione(), QStringLiteral("1"));
     QCOMPARE(a.leggiArchivio().size(), 1);
+}
+
+void TestDiarioOperazioni::salvaCopiaIlDiarioUnaVoltaAlGiorno()
+{
+    a.scriviArchivio(3);
+    ScriviProfilo(a.profilo(), Profilo { "Rossi Anna", "F", "01/03/1975", "165", "555-1", "60,00" });
+    const QByteArray mattina = contenuto(a.archivio());
+    const QByteArray profilo = contenuto(a.profilo());
+    QDate giorno(2024, 12, 9);
+    impostazioni::impostaOrologio([&] { return giorno; });
+    const QString dir = copie::cartellaCopie(a.finestre.cartella, QStringLiteral("Prova")) + QLatin1Char('/');
+    const auto copieFatte = [&] { return QDir(dir).entryList({ QStringLiteral("*.dia.gz") }, QDir::Files); };
+    a.mostra();
+    QVERIFY(copieFatte().isEmpty()); // showing and reading write nothing
+
+    // The first save of the day stores the diary as it was, with its profile.
+    a.clicca(QStringLiteral("cmdSalva"));
+    QCOMPARE(a.messaggi.mostrati.size(), 1);
+    QCOMPARE(a.messaggi.mostrati[0].testo, kInserita);
+    QCOMPARE(copieFatte(), QStringList { QStringLiteral("2024-12-09.dia.gz") });
+    QCOMPARE(decompressa(dir + QStringLiteral("2024-12-09.dia.gz")), mattina);
+    QCOMPARE(contenuto(dir + QStringLiteral("2024-12-09.ini")), profilo);
+
+    // Later saves that day, overwriting a sheet or adding one, leave the copy as it was.
+    a.clicca(QStringLiteral("cmdPrimo"));
+    a.editor->impostaCampo(Note, QStringLiteral("corretta"));
+    a.clicca(QStringLiteral("cmdSalva"));
+    a.clicca(QStringLiteral("cmdNuovo"));
+    a.clicca(QStringLiteral("cmdSalva"));
+    QCOMPARE(a.messaggi.mostrati.size(), 3);
+    QCOMPARE(a.messaggi.mostrati[1].testo, kSalvate);
+    QCOMPARE(a.messaggi.mostrati[2].testo, kInserita);
+    QCOMPARE(a.leggiArchivio().size(), 5);
+    QCOMPARE(copieFatte(), QStringList { QStringLiteral("2024-12-09.dia.gz") });
+    QCOMPARE(decompressa(dir + QStringLiteral("2024-12-09.dia.gz")), mattina);
+
+    // The next day has a copy of its own, of the diary as the evening before left it.
+    const QByteArray sera = contenuto(a.archivio());
+    giorno = giorno.addDays(1);
+    a.clicca(QStringLiteral("cmdSalva"));
+    QCOMPARE(copieFatte(), (QStringList { QStringLiteral("2024-12-09.dia.gz"), QStringLiteral("2024-12-10.dia.gz") }));
+    QCOMPARE(decompressa(dir + QStringLiteral("2024-12-10.dia.gz")), sera);
+
+    // Fourteen days are kept: the fifteenth removes the oldest.
+    for (int k = 3; k <= copie::kGiorniConservati; ++k) {
+        giorno = giorno.addDays(1);
+        a.clicca(QStringLiteral("cmdSalva"));
+    }
+    QCOMPARE(copieFatte().size(), copie::kGiorniConservati);
+    QCOMPARE(copieFatte().first(), QStringLiteral("2024-12-09.dia.gz"));
+    const QByteArray prima = contenuto(a.archivio());
+    giorno = giorno.addDays(1);
+    a.clicca(QStringLiteral("cmdSalva"));
+    QCOMPARE(copieFatte().size(), copie::kGiorniConservati);
+    QCOMPARE(copieFatte().first(), QStringLiteral("2024-12-10.dia.gz"));
+    QVERIFY(!QFile::exists(dir + QStringLiteral("2024-12-09.ini")));
+    QCOMPARE(decompressa(dir + copie::nomeCopia(giorno)), prima);
+    QCOMPARE(a.messaggi.mostrati.size(), 3 + copie::kGiorniConservati);
+    for (const auto& m : a.messaggi.mostrati)
+        QCOMPARE(m.tipo, TipoMessaggio::Informazione);
+}
+
+void TestDiarioOperazioni::copiaNonRiuscitaAvvisaUnaVolta()
+{
+    // A plain file where the folder of copies should be: no copy can be made, whoever runs the test.
+    a.scriviArchivio(2);
+    QFile ostacolo(a.percorso(copie::kCartellaCopie));
+    QVERIFY(ostacolo.open(QIODevice::WriteOnly));
+    ostacolo.close();
+    QDate giorno(2024, 12, 9);
+    impostazioni::impostaOrologio([&] { return giorno; });
+    a.mostra();
+    a.editor->impostaCampo(Paziente, QStringLiteral("Rossi Anna"));
+
+    // The save lands; then the warning, once, before the save is confirmed.
+    a.clicca(QStringLiteral("cmdSalva"));
+    QCOMPARE(a.messaggi.mostrati.size(), 2);
+    QCOMPARE(a.messaggi.mostrati[0].tipo, TipoMessaggio::Avviso);
+    QCOMPARE(a.messaggi.mostrati[0].testo, kCopiaNonRiuscita);
+    QCOMPARE(a.messaggi.mostrati[1].testo, kInserita);
+    QCOMPARE(a.leggiArchivio().size(), 3);
+    QCOMPARE(a.posizione(), QStringLiteral("3"));
+
+    // Every later save tries again, and lands, without a word more.
+    a.clicca(QStringLiteral("cmdSalva"));
+    giorno = giorno.addDays(1);
+    a.clicca(QStringLiteral("cmdNuovo"));
+    a.clicca(QStringLiteral("cmdSalva"));
+    QCOMPARE(a.messaggi.mostrati.size(), 4);
+    QCOMPARE(a.messaggi.mostrati[2].testo, kSalvate);
+    QCOMPARE(a.messaggi.mostrati[3].testo, kInserita);
+    QCOMPARE(a.leggiArchivio().size(), 4);
+
+    // Once the way is clear the copies come back, still without a word.
+    QVERIFY(QFile::remove(a.percorso(copie::kCartellaCopie)));
+    a.clicca(QStringLiteral("cmdSalva"));
+    QCOMPARE(a.messaggi.mostrati.size(), 5);
+    QCOMPARE(decompressa(copie::cartellaCopie(a.finestre.cartella, QStringLiteral("Prova")) + "/2024-12-10.dia.gz"),
+        contenuto(a.archivio()));
 }
 
 void TestDiarioOperazioni::chiusuraScriveIlProfilo()

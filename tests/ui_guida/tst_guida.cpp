@@ -90,8 +90,9 @@ void TestGuida::paragraphs_data()
     QTest::addColumn<Guida>("guida");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("count");
-    QTest::newRow("start screen") << Guida::Avvio << QStringLiteral("Uno sguardo a Pesalibro") << 18;
-    QTest::newRow("diaries") << Guida::GestioneDiari << QStringLiteral("Gestione diari Pesalibro") << 13;
+    QTest::newRow("start screen") << Guida::Avvio << QStringLiteral("Uno sguardo a Pesalibro") << 20;
+    QTest::newRow("diaries") << Guida::GestioneDiari << QStringLiteral("Gestione diari Pesalibro") << 15;
+    QTest::newRow("earlier versions") << Guida::Versioni << QStringLiteral("Versioni precedenti di un diario") << 4;
     QTest::newRow("export") << Guida::Esportazione << QStringLiteral("Esportazione diario Pesalibro in Excel") << 3;
 }
 
@@ -118,8 +119,8 @@ void TestGuida::startHelpWrapsTheDiaryHelp()
     const QStringList start = guida::paragrafi(Guida::Avvio);
     const QStringList diaries = guida::paragrafi(Guida::GestioneDiari);
     QVERIFY(start.first().startsWith(QStringLiteral("Pesalibro è un software pensato per chi segue una dieta")));
-    QCOMPARE(start.mid(1, 13), diaries);
-    QVERIFY(start.at(15).contains(QStringLiteral("\"parcheggiatore\"")));
+    QCOMPARE(start.mid(1, diaries.size()), diaries);
+    QVERIFY(start.at(diaries.size() + 2).contains(QStringLiteral("\"parcheggiatore\"")));
     QVERIFY(start.last().contains(QStringLiteral("specialista")));
     QVERIFY(diaries.first().contains(QStringLiteral("\"Crea nuovo diario\"")));
     QVERIFY(diaries.at(3).contains(QStringLiteral("\"Applica e chiudi\"")));

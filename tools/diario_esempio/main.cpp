@@ -2,6 +2,7 @@
 // diaries, into a program folder. The sheets go through the program's own record codec and
 // archive functions, so they are exactly what the editor would have saved.
 #include "data/Archivio.h"
+#include "data/CopieSicurezza.h"
 #include "data/Impostazioni.h"
 #include "data/Profilo.h"
 #include "data/Scheda.h"
@@ -122,12 +123,20 @@ TScheda scheda(const Profilo& p, const QDate& data, int giorno)
 void scriviDiario(const QString& cartella, const QString& nome, const Profilo& p, const QDate& inizio, int giorni)
 {
     const QString base = QDir(cartella).filePath(nome);
-    QFile::remove(base + QStringLiteral(".dia"));
-    auto f = ApriSchede(base + QStringLiteral(".dia"));
-    for (int g = 0; g < giorni; ++g)
-        AccodaScheda(*f, CodificaScheda(scheda(p, inizio.addDays(g), g)));
-    ChiudiSchede(*f);
+    const QString file = base + QStringLiteral(".dia");
+    QFile::remove(file);
     ScriviProfilo(base + QStringLiteral(".ini"), p);
+    auto f = ApriSchede(file);
+    for (int g = 0; g < giorni; ++g) {
+        // The last days' saves each began with the day's copy, as the editor makes it.
+        if (g > 0 && g >= giorni - 10) {
+            ChiudiSchede(*f);
+            copie::CopiaDelGiorno(QDir(cartella).absolutePath() + QLatin1Char('/'), file, inizio.addDays(g));
+            f = ApriSchede(file);
+        }
+        AccodaScheda(*f, CodificaScheda(scheda(p, inizio.addDays(g), g)));
+    }
+    ChiudiSchede(*f);
 }
 
 } // namespace

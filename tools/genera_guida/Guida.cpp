@@ -330,6 +330,11 @@ QList<Capitolo> capitoli(const QString& cartellaImmagini)
             { immagine(c, QStringLiteral("scheda-stampata.png")), QStringLiteral("Una scheda giornaliera stampata."),
                 QStringLiteral("stampare") } } });
 
+    tutti.append({ guida::titolo(ui::Guida::Versioni), guida::paragrafi(ui::Guida::Versioni),
+        { { immagine(c, QStringLiteral("versioni.png")),
+            QStringLiteral("Le copie di un diario, una delle quali danneggiata."),
+            QStringLiteral("\"Ripristina\"") } } });
+
     tutti.append({ guida::titolo(ui::Guida::Esportazione), guida::paragrafi(ui::Guida::Esportazione),
         { { immagine(c, QStringLiteral("esporta.png")), QStringLiteral("La griglia dei dati con l'icona di Excel."),
             QStringLiteral("griglia") } } });

@@ -40,6 +40,7 @@ DIALOGHI = {
     "andamento": (r"^ Andamento del peso$", "btnChiudi"),
     "stampadiario": (r"^ Stampa diario Pesalibro$", "btnChiudi"),
     "stampascheda": (r"^ Stampa scheda$", "btnAnnulla"),
+    "versioni": (r"^ Pesalibro - Versioni precedenti$", "btnChiudi"),
     "esporta": (r"^ Esporta diario alimentare in Microsoft Excel$", "cmdEsci"),
     "imc": (r"^ Calcolo Indice di Massa Corporea \(I\.M\.C\.\)$", "btnChiudi"),
 }
@@ -102,6 +103,7 @@ class Giro:
         ui.key("Down")
         ui.wait_control(apri, "lstFiles", lambda c: c["riga"] == 1, "the second diary to be chosen")
         self.foto("apri", apri, whole_screen=True)
+        self.dialogo("versioni", apri, "btnVersioni")  # the sample diary has copies
         ui.click(apri, "btnApri")
 
         diario = ui.wait_window(DIARIO)

@@ -1,5 +1,7 @@
 #include "ui/apriarchivio/TfrmApriArchivio.h"
 
+#include "data/Cestino.h"
+#include "data/CopieSicurezza.h"
 #include "ui/avvio/TfrmAvvio.h"
 #include "ui/diario/TfrmDiario.h"
 
@@ -8,13 +10,13 @@
 #include "platform/gui/MessageBoxes.h"
 #include "ui/common/Aperture.h"
 #include "ui/common/Widgets.h"
+#include "ui/versioni/TfrmVersioni.h"
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -86,6 +88,16 @@ TfrmApriArchivio::TfrmApriArchivio(Finestre& finestre, QWidget* parent)
     m_lblMemory = new QLabel(QStringLiteral("avvio"), pan);
     m_lblMemory->setObjectName(QStringLiteral("lblMemory"));
     m_lblMemory->hide();
+
+    // The earlier days of the selected diary, beside the help picture.
+    m_btnVersioni = ui::pulsante(pan, QStringLiteral("btnVersioni"), QRect(736, 158, 200, 44),
+                                 QStringLiteral("Versioni precedenti"), 10);
+    m_btnVersioni->setEnabled(false);
+    connect(m_btnVersioni, &QPushButton::clicked, this, &TfrmApriArchivio::btnVersioniClick);
+    connect(m_lstFiles, &QListWidget::itemSelectionChanged, this, [this] {
+        const QString voce = voceSelezionata();
+        m_btnVersioni->setEnabled(!voce.isEmpty() && copie::HaCopie(m_fin.cartella, voce.chopped(4)));
+    });
 
     connect(btnApri, &ui::Immagine::clicked, this, &TfrmApriArchivio::btnApriClick);
     connect(btnElimina, &ui::Immagine::clicked, this, &TfrmApriArchivio::btnEliminaClick);
@@ -193,10 +205,9 @@ void TfrmApriArchivio::btnEliminaClick()
         != Risposta::Si)
         return;
 
-    // Only the archive goes: the profile file stays for a later diary of the same name.
+    // Only the archive goes, to the trash: the profile file stays for a later diary of the same name.
     m_lblFile->setText(m_fin.cartella + voce);
-    QFile::remove(m_lblFile->text());
-    if (!QFileInfo::exists(m_lblFile->text())) {
+    if (cestino::EliminaDiario(m_fin.cartella, voce) != cestino::EsitoEliminazione::NonRiuscita) {
         Messaggio(this, TipoMessaggio::Informazione, QStringLiteral("Il diario è stato eliminato con successo."));
     } else {
         Messaggio(this, TipoMessaggio::Avviso,
@@ -205,6 +216,23 @@ void TfrmApriArchivio::btnEliminaClick()
     impostaUscita(Uscita::Avvio);
     m_lblFile->clear();
     riempiElenco();
+}
+
+void TfrmApriArchivio::btnVersioniClick()
+{
+    const QString voce = voceSelezionata();
+    if (voce.isEmpty())
+        return;
+    const QString nuovo = apriVersioni(this, m_fin.cartella, voce.chopped(4));
+    if (nuovo.isEmpty())
+        return;
+    // The restored diary joins the list, selected, ready to be opened.
+    riempiElenco();
+    const QList<QListWidgetItem*> found = m_lstFiles->findItems(nuovo, Qt::MatchExactly);
+    if (!found.isEmpty()) {
+        m_lstFiles->setCurrentItem(found.first());
+        m_lstFiles->scrollToItem(found.first());
+    }
 }
 
 void TfrmApriArchivio::closeEvent(QCloseEvent* event)

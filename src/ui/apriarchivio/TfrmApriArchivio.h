@@ -7,6 +7,7 @@
 
 class QLabel;
 class QListWidget;
+class QPushButton;
 
 // The window that lists the diaries of the program folder, opens one in the editor or deletes one.
 class TfrmApriArchivio : public QWidget
@@ -34,6 +35,7 @@ private:
     QString voceSelezionata() const;
     void btnApriClick();
     void btnEliminaClick();
+    void btnVersioniClick();
     void consegnaAlDiario(const QString& voce);
 
     Finestre& m_fin;
@@ -41,5 +43,6 @@ private:
     QLabel* m_lblCreati;
     QLabel* m_lblFile;
     QLabel* m_lblMemory;
+    QPushButton* m_btnVersioni;
     Uscita m_uscita = Uscita::Avvio;
 };

@@ -13,6 +13,7 @@ enum class Guida {
     Avvio,         // "Uno sguardo a Pesalibro"
     GestioneDiari, // "Gestione diari Pesalibro"
     Esportazione,  // "Esportazione diario Pesalibro in Excel"
+    Versioni,      // "Versioni precedenti di un diario"
 };
 
 // How a window opens the windows of other folders: each opener creates a fresh instance owned

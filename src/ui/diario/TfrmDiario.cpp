@@ -3,6 +3,7 @@
 #include "ui/avvio/TfrmAvvio.h"
 
 #include "data/Archivio.h"
+#include "data/CopieSicurezza.h"
 #include "data/Impostazioni.h"
 #include "data/Profilo.h"
 #include "data/Valori.h"
@@ -807,6 +808,7 @@ void TfrmDiario::cmdSalvaClick()
         vaiA(Data);
         return;
     }
+    const bool copiaFatta = copiaDelGiorno();
     QString conferma;
     const bool ok = operazioneArchivio([&] {
         auto f = apriArchivio(m_lblFile);
@@ -825,8 +827,22 @@ void TfrmDiario::cmdSalvaClick()
         ChiudiSchede(*f);
         m_lblPosizione->setText(QString::number(nuova));
     });
+    if (ok && !copiaFatta && !m_copiaNonRiuscita) {
+        m_copiaNonRiuscita = true;
+        Messaggio(this, TipoMessaggio::Avviso,
+            QStringLiteral("Attenzione: non è stato possibile salvare la copia di sicurezza del diario %1.")
+                .arg(Rifila(m_lblNome->text())));
+    }
     if (ok)
         Messaggio(this, TipoMessaggio::Informazione, conferma);
+}
+
+bool TfrmDiario::copiaDelGiorno() const
+{
+    // The diary as it was before the day's first write. A copy that fails never stops the save: it
+    // is told once the save has landed, and only once in a run.
+    return copie::CopiaDelGiorno(m_finestre.cartella, Rifila(m_lblFile->text()), impostazioni::oggi())
+        != copie::EsitoCopia::NonRiuscita;
 }
 
 void TfrmDiario::closeEvent(QCloseEvent* event)

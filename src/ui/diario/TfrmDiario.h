@@ -82,6 +82,7 @@ private:
 
     void cmdNuovoClick();
     void cmdSalvaClick();
+    bool copiaDelGiorno() const;
     void cmdTrovaClick();
     void cmdStampaSchedaClick();
     void cmdStampaDiarioClick();
@@ -113,6 +114,7 @@ private:
     QPushButton* m_btnCalcolaTotKcal = nullptr;
     ui::RigaStato* m_stato = nullptr;
     bool m_senzaGestori = false;
+    bool m_copiaNonRiuscita = false; // warned once in a run, not at every save
     int m_modificatore = 0; // a modifier key down alone in a field, not yet a key of its own
     int m_campoModificatore = -1;
 };

@@ -33,9 +33,20 @@ QStringList gestioneDiari()
             "Dopo aver digitato il nome, confermare con il pulsante \"Applica e chiudi\". Tornati alla finestra "
             "iniziale, il pulsante \"Apri diario esistente\" mostra l'elenco di tutti i diari creati: fare clic "
             "sul nome del diario e premere il pulsante \"Apri archivio\"."),
+        QStringLiteral("L'icona del cestino elimina il diario selezionato nell'elenco. L'archivio non viene distrutto: "
+                       "viene spostato nel cestino del desktop, da cui può essere recuperato; se il disco non ha un "
+                       "cestino, viene spostato nella cartella \"Diari eliminati\" all'interno della cartella del "
+                       "programma. Il file con i dati anagrafici della persona resta al suo posto."),
         QStringLiteral(
-            "L'icona del cestino elimina il diario selezionato nell'elenco. Usarla con prudenza: un archivio "
-            "eliminato non può essere recuperato."),
+            "Ogni giorno, prima del primo salvataggio, Pesalibro conserva da sé una copia di sicurezza del "
+            "diario così com'era, nella cartella \"Copie di sicurezza\" all'interno della cartella del "
+            "programma; sono conservate le copie degli ultimi 14 giorni in cui il diario è stato modificato. "
+            "Le copie sono compresse in formato gzip e occupano poco spazio: qualsiasi programma di "
+            "decompressione (ad esempio gunzip) riporta una copia al diario originale."),
+        QStringLiteral(
+            "Il pulsante \"Versioni precedenti\" della finestra \"Apertura diario\", attivo quando il diario "
+            "selezionato ha almeno una copia, elenca le copie del diario; il pulsante \"Ripristina\" recupera "
+            "la copia scelta come nuovo diario, accanto a quello attuale, che resta com'è."),
         QStringLiteral("Per compilare una nuova scheda premere il pulsante \"Nuovo\", riempire i campi e premere il "
                        "pulsante \"Salva\". Il nome della persona, il peso e la data di rilevazione sono obbligatori."),
         QStringLiteral(
@@ -88,6 +99,28 @@ QStringList chiusura()
     };
 }
 
+QStringList versioni()
+{
+    return {
+        QStringLiteral("La finestra \"Versioni precedenti\" elenca le copie di sicurezza del diario selezionato, "
+                       "dalla più recente: per ogni copia mostra il giorno in cui è stata fatta, il numero di "
+                       "schede che il diario conteneva allora e la data e il peso dell'ultima scheda."),
+        QStringLiteral("Pesalibro fa la copia da sé, ogni giorno, prima del primo salvataggio di una scheda nel "
+                       "diario, e conserva le copie degli ultimi 14 giorni in cui il diario è stato modificato. "
+                       "Le copie si trovano nella cartella \"Copie di sicurezza\" all'interno della cartella del "
+                       "programma, una cartella per ogni diario. Sono normali file compressi in formato gzip: "
+                       "qualsiasi programma di decompressione (ad esempio gunzip) riporta una copia al diario "
+                       "così com'era."),
+        QStringLiteral("Per recuperare una copia, selezionarla nell'elenco e premere il pulsante \"Ripristina\": "
+                       "la copia diventa un nuovo diario, con i dati anagrafici della persona, che prende il nome "
+                       "del diario seguito da \"(copia del\" e dalla data della copia; se quel nome è già in uso "
+                       "viene aggiunto un numero. Il diario attuale resta com'è. Il nuovo diario compare "
+                       "selezionato nell'elenco della finestra \"Apertura diario\", pronto per essere aperto."),
+        QStringLiteral("Una copia danneggiata compare nell'elenco come \"copia illeggibile\" e non può essere "
+                       "ripristinata. Il pulsante \"Chiudi\" torna all'elenco dei diari."),
+    };
+}
+
 QStringList esportazione()
 {
     return {
@@ -112,6 +145,8 @@ QString titolo(ui::Guida g)
         return QStringLiteral("Gestione diari Pesalibro");
     case ui::Guida::Esportazione:
         return QStringLiteral("Esportazione diario Pesalibro in Excel");
+    case ui::Guida::Versioni:
+        return QStringLiteral("Versioni precedenti di un diario");
     }
     return {};
 }
@@ -125,10 +160,15 @@ QStringList paragrafi(ui::Guida g)
         return gestioneDiari();
     case ui::Guida::Esportazione:
         return esportazione();
+    case ui::Guida::Versioni:
+        return versioni();
     }
     return {};
 }
 
-QString testo(ui::Guida g) { return paragrafi(g).join(QLatin1String(kSeparatore)); }
+QString testo(ui::Guida g)
+{
+    return paragrafi(g).join(QLatin1String(kSeparatore));
+}
 
 } // namespace guida
