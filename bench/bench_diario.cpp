@@ -82,7 +82,7 @@ int main(int argc, char** argv)
 
     Banco grande(dir.path(), QStringLiteral("Grande"), n);
     Banco piccolo(dir.path(), QStringLiteral("Piccolo"), 10);
-    auto centro = [](const Banco& b) { return QString::number(b.schede / 2); };
+    auto centro = [](const Banco& b) { return b.schede / 2; };
 
     const std::vector<Operazione> operazioni = {
         { "First", [](Banco&) {}, [](Banco& b) { b.clicca("cmdPrimo"); },
@@ -93,7 +93,7 @@ int main(int argc, char** argv)
         { "Last", [](Banco&) {}, [](Banco& b) { b.clicca("cmdUltimo"); },
             [](Banco& b) { return b.posizione() == QString::number(b.schede); } },
         { "Save over a sheet (fsync)", [&](Banco& b) { b.editor->impostaPosizione(centro(b)); },
-            [](Banco& b) { b.clicca("cmdSalva"); }, [&](Banco& b) { return b.posizione() == centro(b); } },
+            [](Banco& b) { b.clicca("cmdSalva"); }, [&](Banco& b) { return b.posizione() == QString::number(centro(b)); } },
         { "Save a new sheet (fsync)", [](Banco& b) { b.clicca("cmdNuovo"); },
             [](Banco& b) {
                 b.clicca("cmdSalva");

@@ -21,7 +21,7 @@ public:
     }
     QString fileArchivio() const override { return file; }
     QString nomeDiario() const override { return nome; }
-    void impostaPosizione(const QString& p) override { posizione = p; }
+    void impostaPosizione(qint64 p) override { posizione = QString::number(p); }
 
     std::array<QString, kNumeroCampi> campi;
     QString file;

@@ -47,7 +47,7 @@ public:
     void impostaCampo(int, const QString&) override { }
     QString fileArchivio() const override { return file; }
     QString nomeDiario() const override { return QStringLiteral("Prova"); }
-    void impostaPosizione(const QString&) override { }
+    void impostaPosizione(qint64) override { }
     QString file;
 };
 

@@ -218,7 +218,8 @@ void TestDiarioOperazioni::navigazione()
         a.scriviArchivio(schede);
     a.mostra();
     a.editor->impostaCampo(Paziente, QStringLiteral("Sullo schermo"));
-    a.editor->impostaPosizione(partenza);
+    if (!Vuoto(partenza))
+        a.editor->impostaPosizione(Rifila(partenza).toLongLong());
     const TScheda prima = a.editor->schedaSulloSchermo();
 
     a.clicca(comando);
@@ -429,7 +430,8 @@ void TestDiarioOperazioni::archivioInaccessibile()
     a.editor->impostaDiario(percorso, a.profilo(), QStringLiteral("Prova"));
     a.mostra();
     a.editor->impostaCampo(Paziente, QStringLiteral("Rossi"));
-    a.editor->impostaPosizione(partenza);
+    if (!Vuoto(partenza))
+        a.editor->impostaPosizione(Rifila(partenza).toLongLong());
     const TScheda prima = a.editor->schedaSulloSchermo();
 
     a.clicca(comando);
@@ -604,7 +606,7 @@ void TestDiarioOperazioni::impostaCampoNonEsegueIGestori()
     QCOMPARE(a.testo(Sesso), QStringLiteral("f"));
     a.editor->impostaCampo(Peso, QString());
     QCOMPARE(a.testo(Peso), QString());
-    a.editor->impostaPosizione(QStringLiteral("7"));
+    a.editor->impostaPosizione(7);
     QCOMPARE(a.posizione(), QStringLiteral("7"));
     QCOMPARE(a.editor->fileArchivio(), a.archivio());
     QCOMPARE(a.editor->nomeDiario(), QStringLiteral("Prova"));

@@ -864,7 +864,7 @@ void TestDiarioSchermo::schermata()
     QCOMPARE(testi.size(), kNumeroCampi);
     for (int c = 0; c < kNumeroCampi; ++c)
         a.editor->impostaCampo(c, testi[c]);
-    a.editor->impostaPosizione(QStringLiteral("3"));
+    a.editor->impostaPosizione(3);
     a.campo(Peso)->setFocus();
     QWidget* salva = a.editor->findChild<QWidget*>(QStringLiteral("cmdSalva"));
     muoviSu(salva, salva->rect().center());

@@ -26,7 +26,7 @@ public:
     void impostaCampo(int campo, const QString& testo) override { scheda[campo] = testo; }
     QString fileArchivio() const override { return QString(); }
     QString nomeDiario() const override { return nome; }
-    void impostaPosizione(const QString&) override {}
+    void impostaPosizione(qint64) override {}
 
     TScheda scheda;
     QString nome;

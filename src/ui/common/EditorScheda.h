@@ -14,10 +14,11 @@ public:
     virtual QString testoCampo(int campo) const = 0;
     // Writes a field's edit field; none of the field's own handlers runs.
     virtual void impostaCampo(int campo, const QString& testo) = 0;
-    // lblFile, lblNome, lblPosizione.
+    // The open diary's file and name, and the number of the sheet on screen (1-based), which a
+    // window that puts a sheet of the diary on screen sets.
     virtual QString fileArchivio() const = 0;
     virtual QString nomeDiario() const = 0;
-    virtual void impostaPosizione(const QString& posizione) = 0;
+    virtual void impostaPosizione(qint64 posizione) = 0;
 
     TScheda schedaSulloSchermo() const
     {

@@ -112,16 +112,6 @@ QFont verdana(int size = 8, bool bold = false)
     return ui::carattere(QStringLiteral("Verdana"), size, bold);
 }
 
-// The position label read as a whole number; anything else stops the operation.
-qint64 leggiPosizione(const QString& testo)
-{
-    bool ok = false;
-    const qint64 p = Rifila(testo).toLongLong(&ok);
-    if (!ok)
-        throw pesalibro::Failure(QStringLiteral("Posizione non valida: %1").arg(testo));
-    return p;
-}
-
 } // namespace
 
 TfrmDiario::TfrmDiario(Finestre& finestre, QWidget* parent)
@@ -415,22 +405,22 @@ void TfrmDiario::impostaCampo(int campo, const QString& testo)
 
 QString TfrmDiario::fileArchivio() const
 {
-    return m_lblFile->text();
+    return m_file;
 }
 
 QString TfrmDiario::nomeDiario() const
 {
-    return m_lblNome->text();
+    return m_nome;
 }
 
 QString TfrmDiario::fileProfilo() const
 {
-    return m_lblFileIni->text();
+    return m_fileIni;
 }
 
-void TfrmDiario::impostaPosizione(const QString& posizione)
+void TfrmDiario::impostaPosizione(qint64 posizione)
 {
-    m_lblPosizione->setText(posizione);
+    mostraPosizione(posizione);
 }
 
 QString TfrmDiario::posizione() const
@@ -438,8 +428,17 @@ QString TfrmDiario::posizione() const
     return m_lblPosizione->text();
 }
 
+void TfrmDiario::mostraPosizione(std::optional<qint64> posizione)
+{
+    m_posizione = posizione;
+    m_lblPosizione->setText(posizione ? QString::number(*posizione) : QString());
+}
+
 void TfrmDiario::impostaDiario(const QString& file, const QString& fileIni, const QString& nome)
 {
+    m_file = file;
+    m_fileIni = fileIni;
+    m_nome = nome;
     m_lblFile->setText(file);
     m_lblFileIni->setText(fileIni);
     m_lblNome->setText(nome);
@@ -647,7 +646,7 @@ void TfrmDiario::showEvent(QShowEvent* event)
 
 void TfrmDiario::FormShow()
 {
-    const Profilo p = LeggiProfilo(Rifila(m_lblFileIni->text()));
+    const Profilo p = LeggiProfilo(Rifila(m_fileIni));
     const QString valori[] = { p.nome, p.sesso, p.dataNasc, p.statura, p.recapito, p.pesoObiettivo };
     for (size_t i = 0; i < kCampiPersona.size(); ++i)
         ui::scriviCampo(m_campi[size_t(kCampiPersona[i])], valori[i]);
@@ -668,7 +667,7 @@ void TfrmDiario::PreparaNuovaScheda()
             testo = QStringLiteral("0");
         ui::scriviCampo(m_campi[size_t(c)], testo);
     }
-    m_lblPosizione->clear();
+    mostraPosizione(std::nullopt);
     vaiA(Peso);
 }
 
@@ -690,107 +689,87 @@ bool TfrmDiario::operazioneArchivio(const std::function<void()>& azione)
     }
 }
 
-namespace {
-
-std::unique_ptr<FileSchede> apriArchivio(const QLabel* lblFile)
+std::unique_ptr<FileSchede> TfrmDiario::apriArchivio() const
 {
-    return ApriSchede(Rifila(lblFile->text()));
+    return ApriSchede(Rifila(m_file));
 }
-
-} // namespace
 
 void TfrmDiario::cmdNuovoClick()
 {
     PreparaNuovaScheda();
 }
 
-void TfrmDiario::cmdPrimoClick()
+namespace {
+
+// The record a navigation command shows, from the position on screen (none on a new sheet) and
+// the number of sheets n > 0; none when the command does nothing there.
+std::optional<qint64> recordDa(TfrmDiario::Spostamento verso, std::optional<qint64> posizione, qint64 n)
+{
+    switch (verso) {
+    case TfrmDiario::Spostamento::Primo:
+        return 0;
+    case TfrmDiario::Spostamento::Ultimo:
+        return n - 1;
+    case TfrmDiario::Spostamento::Avanti: {
+        // From a new sheet Next shows the first one; on the last sheet it does nothing at all.
+        const qint64 p = posizione.value_or(0);
+        return p < n ? std::optional<qint64>(p) : std::nullopt;
+    }
+    case TfrmDiario::Spostamento::Indietro:
+        // From a new sheet, Previous shows the first one.
+        return posizione ? *posizione - 2 : 0;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void TfrmDiario::sposta(Spostamento verso)
 {
     bool vuoto = false;
     const bool ok = operazioneArchivio([&] {
-        auto f = apriArchivio(m_lblFile);
-        if (NumeroSchede(*f) == 0) {
+        auto f = apriArchivio();
+        // On the first sheet Previous does nothing, even before looking at the file.
+        if (verso == Spostamento::Indietro && m_posizione == 1) {
+            ChiudiSchede(*f);
+            return;
+        }
+        const qint64 n = NumeroSchede(*f);
+        if (n == 0) {
+            if (verso == Spostamento::Avanti)
+                mostraPosizione(std::nullopt);
             ChiudiSchede(*f);
             vuoto = true;
             return;
         }
-        MostraScheda(DecodificaScheda(LeggiScheda(*f, 0)));
-        m_lblPosizione->setText(QStringLiteral("1"));
+        if (const std::optional<qint64> k = recordDa(verso, m_posizione, n)) {
+            MostraScheda(DecodificaScheda(LeggiScheda(*f, *k)));
+            mostraPosizione(*k + 1);
+        }
         ChiudiSchede(*f);
     });
     if (ok && vuoto)
         Messaggio(this, TipoMessaggio::Informazione, kArchivioVuoto);
+}
+
+void TfrmDiario::cmdPrimoClick()
+{
+    sposta(Spostamento::Primo);
 }
 
 void TfrmDiario::cmdUltimoClick()
 {
-    bool vuoto = false;
-    const bool ok = operazioneArchivio([&] {
-        auto f = apriArchivio(m_lblFile);
-        const qint64 n = NumeroSchede(*f);
-        if (n == 0) {
-            ChiudiSchede(*f);
-            vuoto = true;
-            return;
-        }
-        MostraScheda(DecodificaScheda(LeggiScheda(*f, n - 1)));
-        m_lblPosizione->setText(QString::number(n));
-        ChiudiSchede(*f);
-    });
-    if (ok && vuoto)
-        Messaggio(this, TipoMessaggio::Informazione, kArchivioVuoto);
+    sposta(Spostamento::Ultimo);
 }
 
 void TfrmDiario::cmdAvantiClick()
 {
-    bool vuoto = false;
-    const bool ok = operazioneArchivio([&] {
-        auto f = apriArchivio(m_lblFile);
-        if (Rifila(m_lblPosizione->text()).isEmpty())
-            m_lblPosizione->setText(QStringLiteral("0"));
-        const qint64 p = leggiPosizione(m_lblPosizione->text());
-        const qint64 n = NumeroSchede(*f);
-        if (n == 0) {
-            m_lblPosizione->clear();
-            ChiudiSchede(*f);
-            vuoto = true;
-            return;
-        }
-        // On the last sheet Next does nothing at all.
-        if (p < n) {
-            MostraScheda(DecodificaScheda(LeggiScheda(*f, p)));
-            m_lblPosizione->setText(QString::number(p + 1));
-        }
-        ChiudiSchede(*f);
-    });
-    if (ok && vuoto)
-        Messaggio(this, TipoMessaggio::Informazione, kArchivioVuoto);
+    sposta(Spostamento::Avanti);
 }
 
 void TfrmDiario::cmdIndietroClick()
 {
-    bool vuoto = false;
-    const bool ok = operazioneArchivio([&] {
-        auto f = apriArchivio(m_lblFile);
-        const QString posizione = Rifila(m_lblPosizione->text());
-        // On the first sheet Previous does nothing, even before looking at the file.
-        if (posizione == QLatin1String("1")) {
-            ChiudiSchede(*f);
-            return;
-        }
-        if (NumeroSchede(*f) == 0) {
-            ChiudiSchede(*f);
-            vuoto = true;
-            return;
-        }
-        // From a new sheet, Previous shows the first one.
-        const qint64 k = posizione.isEmpty() ? 0 : leggiPosizione(posizione) - 2;
-        MostraScheda(DecodificaScheda(LeggiScheda(*f, k)));
-        m_lblPosizione->setText(QString::number(k + 1));
-        ChiudiSchede(*f);
-    });
-    if (ok && vuoto)
-        Messaggio(this, TipoMessaggio::Informazione, kArchivioVuoto);
+    sposta(Spostamento::Indietro);
 }
 
 void TfrmDiario::cmdSalvaClick()
@@ -811,12 +790,11 @@ void TfrmDiario::cmdSalvaClick()
     const bool copiaFatta = copiaDelGiorno();
     QString conferma;
     const bool ok = operazioneArchivio([&] {
-        auto f = apriArchivio(m_lblFile);
+        auto f = apriArchivio();
         const QByteArray record = CodificaScheda(schedaSulloSchermo());
-        const QString posizione = Rifila(m_lblPosizione->text());
         qint64 nuova;
-        if (!posizione.isEmpty()) {
-            nuova = leggiPosizione(posizione);
+        if (m_posizione) {
+            nuova = *m_posizione;
             ScriviScheda(*f, nuova - 1, record);
             conferma = kModificheSalvate;
         } else {
@@ -825,13 +803,13 @@ void TfrmDiario::cmdSalvaClick()
         }
         // The position is shown only once the record has reached the disk.
         ChiudiSchede(*f);
-        m_lblPosizione->setText(QString::number(nuova));
+        mostraPosizione(nuova);
     });
     if (ok && !copiaFatta && !m_copiaNonRiuscita) {
         m_copiaNonRiuscita = true;
         Messaggio(this, TipoMessaggio::Avviso,
             QStringLiteral("Attenzione: non è stato possibile salvare la copia di sicurezza del diario %1.")
-                .arg(Rifila(m_lblNome->text())));
+                .arg(Rifila(m_nome)));
     }
     if (ok)
         Messaggio(this, TipoMessaggio::Informazione, conferma);
@@ -841,7 +819,7 @@ bool TfrmDiario::copiaDelGiorno() const
 {
     // The diary as it was before the day's first write. A copy that fails never stops the save: it
     // is told once the save has landed, and only once in a run.
-    return copie::CopiaDelGiorno(m_finestre.cartella, Rifila(m_lblFile->text()), impostazioni::oggi())
+    return copie::CopiaDelGiorno(m_finestre.cartella, Rifila(m_file), impostazioni::oggi())
         != copie::EsitoCopia::NonRiuscita;
 }
 
@@ -859,7 +837,7 @@ void TfrmDiario::FormClose()
         Rifila(m_campi[Obiettivo]->text()) };
     // A profile that cannot be written is reported, but never keeps the user in the editor: the
     // sheets are already safe in the archive.
-    pesalibro::eseguiProtetto(this, [&] { ScriviProfilo(Rifila(m_lblFileIni->text()), p); });
+    pesalibro::eseguiProtetto(this, [&] { ScriviProfilo(Rifila(m_fileIni), p); });
     if (m_finestre.frmAvvio)
         m_finestre.frmAvvio->show();
     hide();

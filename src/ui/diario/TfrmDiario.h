@@ -9,10 +9,13 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class FileSchede;
 struct Finestre;
 
 namespace ui {
@@ -34,13 +37,18 @@ public:
     QString fileArchivio() const override;
     QString nomeDiario() const override;
     QString fileProfilo() const;
-    void impostaPosizione(const QString& posizione) override;
+    void impostaPosizione(qint64 posizione) override;
 
-    // What the open-diary window hands over before it shows the editor: lblFile, lblFileIni, lblNome.
+    // What the open-diary window hands over before it shows the editor: the diary's file, its
+    // profile file and its name, shown in lblFile, lblFileIni and lblNome.
     void impostaDiario(const QString& file, const QString& fileIni, const QString& nome);
 
     QLineEdit* campo(int campo) const { return m_campi[size_t(campo)]; }
+    // lblPosizione as it reads: the sheet's number, empty on a new sheet.
     QString posizione() const;
+
+    // The four navigation commands.
+    enum class Spostamento { Primo, Indietro, Avanti, Ultimo };
 
     // The new, empty sheet dated today; the person's data stay.
     void PreparaNuovaScheda();
@@ -77,6 +85,9 @@ private:
     void calcolaDiff();
     void calcolaTotKcal();
     bool operazioneArchivio(const std::function<void()>& azione);
+    std::unique_ptr<FileSchede> apriArchivio() const;
+    void sposta(Spostamento verso);
+    void mostraPosizione(std::optional<qint64> posizione);
     void apriCalendario(TfrmCalendario::Modo modo);
     void apriFinestra(const std::function<void(QWidget*, EditorScheda*)>& apertura);
 
@@ -101,6 +112,11 @@ private:
     void txtSessoChange();
 
     Finestre& m_finestre;
+    // The open diary, and the sheet on screen: its 1-based number, none for a new sheet.
+    QString m_file;
+    QString m_fileIni;
+    QString m_nome;
+    std::optional<qint64> m_posizione;
     std::array<QLineEdit*, kNumeroCampi> m_campi {};
     QHash<QObject*, int> m_indiceCampo;
     std::array<int, kNumeroCampi> m_ordineTab {};

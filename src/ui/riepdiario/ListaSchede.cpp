@@ -188,7 +188,7 @@ bool richiamaScheda(EditorScheda& editor, const QString& riga)
         const TScheda scheda = DecodificaScheda(record);
         for (int c = 0; c < kNumeroCampi; ++c)
             editor.impostaCampo(c, scheda[c]);
-        editor.impostaPosizione(QString::number(k + 1));
+        editor.impostaPosizione(k + 1);
         found = true;
     }
     ChiudiSchede(*file);
