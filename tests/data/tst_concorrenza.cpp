@@ -11,6 +11,7 @@ class TestConcorrenza : public QObject
     Q_OBJECT
 private slots:
     void concurrentAppendsLoseNothing();
+    void readersNeverSeeAHalfWrittenRecord();
 };
 
 void TestConcorrenza::concurrentAppendsLoseNothing()
@@ -36,6 +37,43 @@ void TestConcorrenza::concurrentAppendsLoseNothing()
     }
     ChiudiSchede(*f);
     QCOMPARE(seen.size(), 2 * each);
+}
+
+void TestConcorrenza::readersNeverSeeAHalfWrittenRecord()
+{
+    // Record 2 spans the first page boundary of the file (bytes 2180 to 4359), where a read and a
+    // write of the same bytes can interleave. Another program saves it over and over; every read
+    // here, one open-read-close each as the editor's Next does, must find one whole save or the
+    // other.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("condiviso.dia"));
+    const QByteArray a(kDimensioneScheda, 'A'), b(kDimensioneScheda, 'B');
+    {
+        auto f = ApriSchede(path);
+        AccodaScheda(*f, a);
+        AccodaScheda(*f, a);
+        AccodaScheda(*f, a);
+        ChiudiSchede(*f);
+    }
+    QProcess writer;
+    writer.start(QStringLiteral(ARCHIVIO_RISCRIVI), {path, QStringLiteral("5000")});
+    QVERIFY(writer.waitForStarted());
+    qint64 reads = 0, torn = 0;
+    QByteArray record(kDimensioneScheda, Qt::Uninitialized);
+    while (writer.state() != QProcess::NotRunning) {
+        for (int i = 0; i < 200; ++i) {
+            auto f = ApriSchede(path);
+            LeggiScheda(*f, 1, record.data());
+            ChiudiSchede(*f);
+            ++reads;
+            if (record != a && record != b)
+                ++torn;
+        }
+        writer.waitForFinished(0);
+    }
+    QCOMPARE(writer.exitCode(), 0);
+    qInfo("%lld reads, %lld torn", reads, torn);
+    QCOMPARE(torn, 0);
 }
 
 QTEST_APPLESS_MAIN(TestConcorrenza)
