@@ -4,6 +4,7 @@
 #include "platform/gui/MessageBoxes.h"
 
 #include <exception>
+#include <new>
 
 namespace pesalibro {
 
@@ -20,6 +21,8 @@ bool eseguiProtetto(QWidget* parent, const std::function<void()>& action)
         return true;
     } catch (const Failure& f) {
         text = f.text();
+    } catch (const std::bad_alloc&) {
+        text = kMemoriaEsaurita;
     } catch (const std::exception& e) {
         text = QString::fromLocal8Bit(e.what());
     }
