@@ -1,6 +1,7 @@
 // Start-up: software rendering, the toolkit, the program-wide settings, the window set, the login.
 #include "app/Programma.h"
 #include "app/Traduzioni.h"
+#include "platform/gui/ErrorHandler.h"
 #include "ui/common/NomiAccessibili.h"
 
 #include <QApplication>
@@ -10,7 +11,7 @@ int main(int argc, char** argv)
 {
     // No graphics hardware acceleration: set before the toolkit starts.
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
-    QApplication application(argc, argv);
+    pesalibro::ApplicazioneProtetta application(argc, argv);
     app::caricaTraduzioni(application);
     ui::installaNomiAccessibili(application);
     // The login window is hidden, not closed, once the start screen is up: the program ends only

@@ -30,4 +30,11 @@ bool eseguiProtetto(QWidget* parent, const std::function<void()>& action)
     return false;
 }
 
+bool ApplicazioneProtetta::notify(QObject* receiver, QEvent* event)
+{
+    bool handled = false;
+    eseguiProtetto(QApplication::activeWindow(), [&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}
+
 } // namespace pesalibro

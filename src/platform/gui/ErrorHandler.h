@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QString>
 
 #include <functional>
@@ -20,5 +21,15 @@ bool eseguiProtetto(QWidget* parent, const std::function<void()>& action);
 
 // The text shown for a failure.
 QString testoErrore(const QString& text);
+
+// The program's application object. A failure or an exhausted memory that escapes a window's own
+// handling, anywhere in the handling of an event, ends up in the general error handler: the event
+// is abandoned and the text shown, instead of the program ending.
+class ApplicazioneProtetta : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override;
+};
 
 } // namespace pesalibro
