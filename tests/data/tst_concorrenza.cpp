@@ -1,5 +1,6 @@
 #include "data/Archivio.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -42,10 +43,14 @@ void TestConcorrenza::concurrentAppendsLoseNothing()
 void TestConcorrenza::readersNeverSeeAHalfWrittenRecord()
 {
     // Record 2 spans the first page boundary of the file (bytes 2180 to 4359), where a read and a
-    // write of the same bytes can interleave. Another program saves it over and over; every read
-    // here, one open-read-close each as the editor's Next does, must find one whole save or the
-    // other.
-    QTemporaryDir dir;
+    // write of the same bytes can interleave. Another program saves it fifty thousand times;
+    // every read here, one open-read-close each as the editor's Next does, must find one whole
+    // save or the other.
+    // In memory when the system has a folder there: the saves' fsync then costs nothing and the
+    // other program saves as often as it can.
+    const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    QTemporaryDir dir(base + QStringLiteral("/pesalibro-letture-XXXXXX"));
+    QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("condiviso.dia"));
     const QByteArray a(kDimensioneScheda, 'A'), b(kDimensioneScheda, 'B');
     {
@@ -56,7 +61,7 @@ void TestConcorrenza::readersNeverSeeAHalfWrittenRecord()
         ChiudiSchede(*f);
     }
     QProcess writer;
-    writer.start(QStringLiteral(ARCHIVIO_RISCRIVI), {path, QStringLiteral("5000")});
+    writer.start(QStringLiteral(ARCHIVIO_RISCRIVI), {path, QStringLiteral("50000")});
     QVERIFY(writer.waitForStarted());
     qint64 reads = 0, torn = 0;
     QByteArray record(kDimensioneScheda, Qt::Uninitialized);
