@@ -7,18 +7,14 @@
 #include <new>
 
 namespace pesalibro {
+namespace {
 
-QString testoErrore(const QString& text)
-{
-    return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
-}
-
-bool eseguiProtetto(QWidget* parent, const std::function<void()>& action)
+// Shows the exception being handled in a plain box.
+void mostraEccezioneCorrente(QWidget* parent)
 {
     QString text;
     try {
-        action();
-        return true;
+        throw;
     } catch (const Failure& f) {
         text = f.text();
     } catch (const std::bad_alloc&) {
@@ -27,14 +23,34 @@ bool eseguiProtetto(QWidget* parent, const std::function<void()>& action)
         text = QString::fromLocal8Bit(e.what());
     }
     Messaggio(parent, TipoMessaggio::Semplice, testoErrore(text));
-    return false;
+}
+
+} // namespace
+
+QString testoErrore(const QString& text)
+{
+    return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
+}
+
+bool eseguiProtetto(QWidget* parent, const std::function<void()>& action)
+{
+    try {
+        action();
+        return true;
+    } catch (const std::exception&) {
+        mostraEccezioneCorrente(parent);
+        return false;
+    }
 }
 
 bool ApplicazioneProtetta::notify(QObject* receiver, QEvent* event)
 {
-    bool handled = false;
-    eseguiProtetto(QApplication::activeWindow(), [&] { handled = QApplication::notify(receiver, event); });
-    return handled;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception&) {
+        mostraEccezioneCorrente(QApplication::activeWindow());
+        return false;
+    }
 }
 
 } // namespace pesalibro
