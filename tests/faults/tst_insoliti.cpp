@@ -256,6 +256,7 @@ void TestInsoliti::diaryTooLargeForTheMemory()
     const qint64 esportazione = tempo.elapsed();
     qInfo("refused in %lld ms (record list) and %lld ms (export grid)", lista, esportazione);
     QCOMPARE(grid, 0);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QCOMPARE(p.messaggi.mostrati.size(), 2);
     for (const auto& m : p.messaggi.mostrati) {
         QCOMPARE(m.tipo, TipoMessaggio::Semplice);
@@ -276,7 +277,7 @@ void TestInsoliti::longListFillCanBeCancelled()
     p.avvia();
     p.finoAllEditor(QStringLiteral("Rossi.dia"));
     QString label, cancel;
-    bool modal = false;
+    bool modal = false, busy = true;
     QTimer annulla;
     QObject::connect(&annulla, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -285,6 +286,7 @@ void TestInsoliti::longListFillCanBeCancelled()
                 continue;
             label = dialog->labelText();
             modal = dialog->windowModality() != Qt::NonModal;
+            busy = QGuiApplication::overrideCursor() != nullptr; // not over the progress window
             auto* button = dialog->findChild<QPushButton*>();
             cancel = button ? button->text() : QString();
             if (button)
@@ -298,6 +300,8 @@ void TestInsoliti::longListFillCanBeCancelled()
     QCOMPARE(label, QStringLiteral("Lettura delle schede in corso..."));
     QCOMPARE(cancel, QStringLiteral("Annulla"));
     QVERIFY(modal);
+    QVERIFY(!busy);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QVERIFY2(rows.size() > 0 && rows.size() < total, qPrintable(QString::number(rows.size())));
     QVERIFY(p.messaggi.mostrati.isEmpty());
     // Without the wait, nothing to cancel: every row.

@@ -5,7 +5,9 @@
 #include "platform/gui/ErrorHandler.h"
 #include "ui/common/Widgets.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstring>
@@ -201,6 +203,9 @@ void GrigliaSchede::riempi(const QString& percorsoArchivio)
     // A diary too large for the memory is refused before its rows are made; running out of memory
     // on the way is reported too. Either way the grid stays empty.
     pesalibro::eseguiProtetto(window(), [&] {
+        // Busy while reading, or while another program's save is waited for; never over a message.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto libera = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
         try {
             auto file = ApriSchede(percorsoArchivio);
             const qint64 n = NumeroSchede(*file);

@@ -9,8 +9,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QStyledItemDelegate>
 
 #include <memory>
@@ -104,10 +106,17 @@ void ListaSchede::riempi(const QString& percorsoArchivio)
     QElapsedTimer tempo;
     tempo.start();
     std::unique_ptr<QProgressDialog> avanzamento;
+    bool occupato = false;
+    const auto fineAttesa = [&occupato] {
+        if (occupato)
+            QGuiApplication::restoreOverrideCursor();
+        occupato = false;
+    };
     const auto avanti = [&](qint64 lette, qint64 totale) {
         if (!avanzamento) {
             if (tempo.elapsed() < s_sogliaAvanzamentoMs)
                 return true;
+            fineAttesa();
             avanzamento = std::make_unique<QProgressDialog>(QStringLiteral("Lettura delle schede in corso..."),
                                                             QStringLiteral("Annulla"), 0, int(totale), window());
             avanzamento->setObjectName(QStringLiteral("dlgLettura"));
@@ -123,6 +132,11 @@ void ListaSchede::riempi(const QString& percorsoArchivio)
         return !avanzamento->wasCanceled();
     };
     pesalibro::eseguiProtetto(window(), [&] {
+        // Busy while reading, or while another program's save is waited for, until the progress
+        // window shows; never over a message.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        occupato = true;
+        const auto libera = qScopeGuard(fineAttesa);
         try {
             leggiRighe(percorsoArchivio, rows, avanti);
         } catch (const ArchivioTroppoGrande&) {
