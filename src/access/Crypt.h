@@ -16,7 +16,8 @@ QString Encrypt(const QString& password);
 // Gives nothing when a pair is not two hexadecimal digits.
 std::optional<QString> Decrypt(const QString& stored);
 
-// The stored value of key "Valore" in section "Accesso", or the empty text.
+// The stored value of key "Valore" in section "Accesso", or the empty text. Throws
+// pesalibro::Failure when the store is there but cannot be read (not a regular file, too large).
 QString LeggiPassword(const QString& programFolder);
 // Replaces the stored value; throws pesalibro::Failure when the store cannot be written.
 void ScriviPassword(const QString& programFolder, const QString& stored);

@@ -2,6 +2,7 @@
 #include "app/Geometria.h"
 #include "app/Programma.h"
 #include "app/Traduzioni.h"
+#include "platform/gui/ErrorHandler.h"
 #include "ui/common/NomiAccessibili.h"
 
 #include <QApplication>
@@ -11,7 +12,7 @@ int main(int argc, char** argv)
 {
     // No graphics hardware acceleration: set before the toolkit starts.
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
-    QApplication application(argc, argv);
+    pesalibro::ApplicazioneProtetta application(argc, argv);
     app::caricaTraduzioni(application);
     // Off unless PESALIBRO_GEOMETRIA names a file: the end-to-end driver reads the windows there.
     app::installaGeometria(&application);

@@ -1,21 +1,31 @@
 #include "data/Archivio.h"
 
-#include <cerrno>
+#include "platform/SafeRead.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <cerrno>
+#include <limits>
+
+#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
-[[noreturn]] void fail(const QString& what, const QFile& file)
+constexpr unsigned long kPausaUs = 100;
+
+[[noreturn]] void fail(const QString& what, const QString& path)
 {
-    throw ArchivioError(QStringLiteral("%1: %2").arg(what, file.fileName()));
+    throw ArchivioError(QStringLiteral("%1: %2").arg(what, path));
 }
 
 } // namespace
 
 FileSchede::FileSchede(const QString& path)
-    : m_file(path)
+    : m_percorso(path)
 {
 }
 
@@ -26,29 +36,92 @@ std::unique_ptr<FileSchede> ApriSchede(const QString& path)
     if (path.size() > kLunghezzaMassimaPercorso)
         throw ArchivioError(QStringLiteral("Percorso troppo lungo: %1").arg(path));
     auto f = std::make_unique<FileSchede>(path);
+    QFile& file = f->file();
+    if (pesalibro::linkLeavesFolder(path))
+        fail(QStringLiteral("Impossibile aprire l'archivio"), path);
     // Reading needs write access too: the file is never opened for reading alone. Only a missing
     // file is created, never emptied; when another program creates it at the same moment, the
     // creation fails and its file is opened instead. An existing file that cannot be opened is a
     // failure.
-    QFile& file = f->file();
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)
-        && !file.open(QIODevice::ReadWrite | QIODevice::NewOnly)
-        && !file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        fail(QStringLiteral("Impossibile aprire l'archivio"), file);
+    int fd = pesalibro::openRegularFile(path, O_RDWR);
+    if (fd < 0 && errno == ENOENT) {
+        fd = pesalibro::openRegularFile(path, O_RDWR | O_CREAT | O_EXCL);
+        if (fd < 0 && errno == EEXIST)
+            fd = pesalibro::openRegularFile(path, O_RDWR);
+    }
+    if (fd < 0 || !file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        fail(QStringLiteral("Impossibile aprire l'archivio"), path);
+    }
     f->posizione = 0;
     return f;
 }
 
-qint64 NumeroSchede(FileSchede& f) { return f.file().size() / kDimensioneScheda; }
+namespace {
+
+// Takes the lock `tipo` (LOCK_SH or LOCK_EX) unless one as strong is held. Another program's lock
+// is tried again for at most kAttesaBloccoMs; the window is never held longer than that.
+void blocca(FileSchede& f, int tipo)
+{
+    if (f.blocco == LOCK_EX || f.blocco == tipo)
+        return;
+    QElapsedTimer attesa;
+    attesa.start();
+    for (;;) {
+        if (::flock(f.file().handle(), tipo | LOCK_NB) == 0) {
+            f.blocco = tipo;
+            return;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK) {
+            // A file system without locks still lets the single user read and save.
+            f.blocco = tipo;
+            return;
+        }
+        // A failed change from a shared lock to an exclusive one leaves none held.
+        f.blocco = 0;
+        if (attesa.elapsed() >= kAttesaBloccoMs)
+            throw ArchivioError(QStringLiteral("Il diario è in uso da un altro programma: %1").arg(f.percorso()));
+        // The other program may hold the lock for a moment and take it again at once, as
+        // another copy saving many sheets does: looking again often finds the short gap.
+        QThread::usleep(kPausaUs);
+    }
+}
+
+} // namespace
+
+qint64 NumeroSchede(FileSchede& f)
+{
+    blocca(f, LOCK_SH);
+    return f.file().size() / kDimensioneScheda;
+}
+
+void ControllaMemoriaSchede(qint64 schede, qint64 bytePerScheda)
+{
+    qint64 limite = qint64(::sysconf(_SC_PHYS_PAGES)) * qint64(::sysconf(_SC_PAGESIZE)) / 2;
+    struct rlimit spazio;
+    if (::getrlimit(RLIMIT_AS, &spazio) == 0 && spazio.rlim_cur != RLIM_INFINITY)
+        limite = qMin(limite, qint64(spazio.rlim_cur / 2));
+    if (limite <= 0)
+        limite = qint64(1) << 30;
+    if (schede > std::numeric_limits<int>::max() || schede > limite / qMax<qint64>(bytePerScheda, 1))
+        throw ArchivioTroppoGrande(
+            QStringLiteral("Attenzione: il diario contiene troppe schede (%1) per essere letto per intero. "
+                           "Il file potrebbe essere danneggiato.")
+                .arg(schede));
+}
 
 void LeggiScheda(FileSchede& f, qint64 k, char* buffer)
 {
+    blocca(f, LOCK_SH);
     // Reading the records in order finds the file already in place: no seek, so a whole diary is
     // read without a system call per record.
     const qint64 at = k * kDimensioneScheda;
     if (k < 0 || (f.file().pos() != at && !f.file().seek(at))
         || f.file().read(buffer, kDimensioneScheda) != kDimensioneScheda)
-        fail(QStringLiteral("Lettura non riuscita"), f.file());
+        fail(QStringLiteral("Lettura non riuscita"), f.percorso());
     f.posizione = k + 1;
 }
 
@@ -59,36 +132,20 @@ QByteArray LeggiScheda(FileSchede& f, qint64 k)
     return record;
 }
 
-namespace {
-
-void bloccaScrittura(FileSchede& f)
-{
-    if (f.bloccato)
-        return;
-    int rc;
-    do {
-        rc = ::flock(f.file().handle(), LOCK_EX);
-    } while (rc != 0 && errno == EINTR);
-    // A file system without locks still lets the single user save.
-    f.bloccato = rc == 0;
-}
-
-} // namespace
-
 void ScriviScheda(FileSchede& f, qint64 k, const QByteArray& record)
 {
-    bloccaScrittura(f);
+    blocca(f, LOCK_EX);
     if (record.size() != kDimensioneScheda || k < 0 || k > NumeroSchede(f))
-        fail(QStringLiteral("Scrittura non valida"), f.file());
+        fail(QStringLiteral("Scrittura non valida"), f.percorso());
     f.scritto = true;
     if (!f.file().seek(k * kDimensioneScheda) || f.file().write(record) != kDimensioneScheda)
-        fail(QStringLiteral("Scrittura non riuscita"), f.file());
+        fail(QStringLiteral("Scrittura non riuscita"), f.percorso());
     f.posizione = k + 1;
 }
 
 qint64 AccodaScheda(FileSchede& f, const QByteArray& record)
 {
-    bloccaScrittura(f);
+    blocca(f, LOCK_EX);
     const qint64 n = NumeroSchede(f);
     ScriviScheda(f, n, record);
     return n + 1;
@@ -102,10 +159,10 @@ void ChiudiSchede(FileSchede& f)
     bool ok = true;
     if (f.scritto)
         ok = file.flush() && ::fsync(file.handle()) == 0;
-    if (f.bloccato)
+    if (f.blocco != 0)
         ::flock(file.handle(), LOCK_UN);
-    f.bloccato = false;
+    f.blocco = 0;
     file.close();
     if (!ok)
-        fail(QStringLiteral("Scrittura non riuscita"), file);
+        fail(QStringLiteral("Scrittura non riuscita"), f.percorso());
 }

@@ -18,6 +18,17 @@ public:
     using pesalibro::Failure::Failure;
 };
 
+// A diary with more records than the memory could hold once read: refused before anything is
+// allocated, with a message for the user.
+class ArchivioTroppoGrande : public ArchivioError
+{
+public:
+    using ArchivioError::ArchivioError;
+};
+
+// How long an action waits for another program to release the diary before giving up.
+constexpr int kAttesaBloccoMs = 2000;
+
 constexpr int kLunghezzaMassimaPercorso = 259;
 
 // An open archive file. Opened and closed within one user action.
@@ -30,25 +41,39 @@ public:
     FileSchede& operator=(const FileSchede&) = delete;
 
     QFile& file() { return m_file; }
+    const QString& percorso() const { return m_percorso; }
     qint64 posizione = 0; // current record number
     bool scritto = false; // a write happened: the close must reach storage
-    bool bloccato = false; // the write lock is held until the close
+    int blocco = 0; // the lock held until the close: 0, LOCK_SH (reading) or LOCK_EX (writing)
 
 private:
+    QString m_percorso;
     QFile m_file;
 };
 
 // Opens the archive for reading and writing, creating a missing file empty; never empties an
-// existing file. Throws ArchivioError.
+// existing file. Only a regular file is opened: a folder, a FIFO or a device in its place is a
+// failure, found without waiting; so is a symbolic link whose target is missing or lies outside
+// the diary's folder, which the program never writes through. Throws ArchivioError.
 std::unique_ptr<FileSchede> ApriSchede(const QString& path);
+// The number of complete records. The first read of an action (this or LeggiScheda) takes a
+// shared lock on the file, held until ChiudiSchede: a reader never sees a record half-way through
+// another program's overwrite. A lock held by another program is waited for at most
+// kAttesaBloccoMs, then the read fails with ArchivioError.
 qint64 NumeroSchede(FileSchede& f);
+// Throws ArchivioTroppoGrande when `schede` records, taking `bytePerScheda` bytes of memory each
+// once read, could not all be held: more than half of the physical memory (or of the address
+// space the process may use), or more rows than a list can show. Costs nothing else.
+void ControllaMemoriaSchede(qint64 schede, qint64 bytePerScheda);
 // The 2180 bytes of record k; throws when fewer are there.
 QByteArray LeggiScheda(FileSchede& f, qint64 k);
 // Reads record k into buffer (kDimensioneScheda bytes) without allocating.
 void LeggiScheda(FileSchede& f, qint64 k, char* buffer);
 // Writes record k (0 <= k <= n), replacing it or adding it when k = n. The first write of an action
-// takes an advisory lock on the file, held until ChiudiSchede, so that two programs sharing a diary
-// never write at the same moment; readers are never blocked.
+// takes an exclusive advisory lock on the file, held until ChiudiSchede, so that two programs
+// sharing a diary never write at the same moment, nor read while the other writes. A lock held by
+// another program is waited for at most kAttesaBloccoMs; then the write fails with ArchivioError
+// and nothing is written.
 void ScriviScheda(FileSchede& f, qint64 k, const QByteArray& record);
 // Writes the record after the last complete one; returns its 1-based position. The count is taken
 // under the write lock, so concurrent appends each get their own record.

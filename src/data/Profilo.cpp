@@ -2,8 +2,7 @@
 
 #include "data/Scheda.h"
 #include "platform/IniFile.h"
-
-#include <QFile>
+#include "platform/SafeRead.h"
 
 namespace {
 
@@ -13,10 +12,13 @@ const QString kSezione = QStringLiteral("Dati Personali");
 
 Profilo LeggiProfilo(const QString& path)
 {
-    QFile file(path);
+    // A link out of the diary's folder is not the diary's profile.
     QByteArray content;
-    if (file.open(QIODevice::ReadOnly))
-        content = file.readAll();
+    if (!pesalibro::linkLeavesFolder(path)) {
+        pesalibro::SmallFile file = pesalibro::readSmallFile(path);
+        if (file.status == pesalibro::SmallFile::Status::Read)
+            content = std::move(file.bytes);
+    }
     auto v = [&](const char* key) { return ini::value(content, kSezione, QString::fromLatin1(key)); };
     return Profilo{v("Nome"), v("Sesso"), v("Data Nascita"), v("Statura"), v("Recapito"), v("Peso Obiettivo")};
 }

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <string>
 
@@ -145,6 +146,12 @@ QString TestoNumero(double v)
     }
     return out;
 }
+
+// Arrotonda scales and rounds in long double: the scaled value and the added half must be exact,
+// which needs a significand of at least 64 bits. A platform whose long double is a plain double
+// would round some values to the wrong cent without a word, so such a build stops here.
+static_assert(std::numeric_limits<long double>::digits >= 64,
+              "Arrotonda needs a long double with a significand of at least 64 bits");
 
 double Arrotonda(double v, int n)
 {

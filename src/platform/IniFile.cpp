@@ -2,9 +2,9 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Failure.h"
+#include "platform/SafeRead.h"
 #include "platform/SafeWrite.h"
 
-#include <QFile>
 #include <QStringList>
 
 namespace ini {
@@ -135,26 +135,28 @@ QByteArray withValue(const QByteArray& content, const QString& section, const QS
 
 QString readValue(const QString& path, const QString& section, const QString& key)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return value(file.readAll(), section, key);
+    const pesalibro::SmallFile file = pesalibro::readSmallFile(path);
+    if (file.status == pesalibro::SmallFile::Status::Unreadable)
+        throw pesalibro::Failure(QStringLiteral("Unable to read %1").arg(path));
+    return value(file.bytes, section, key);
 }
 
 void writeValues(const QString& path, const QString& section, const KeyValues& values)
 {
-    QByteArray content;
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            throw pesalibro::Failure(QStringLiteral("Unable to write to %1").arg(path));
-        content = file.readAll();
-        file.close();
-    }
+    const auto unableToWrite = [&path] {
+        return pesalibro::Failure(QStringLiteral("Unable to write to %1").arg(path));
+    };
+    // A link out of the folder would make the write change someone else's file.
+    if (pesalibro::linkLeavesFolder(path))
+        throw unableToWrite();
+    const pesalibro::SmallFile file = pesalibro::readSmallFile(path);
+    if (file.status == pesalibro::SmallFile::Status::Unreadable)
+        throw unableToWrite();
+    QByteArray content = file.bytes;
     for (const auto& [key, v] : values)
         content = withValue(content, section, key, v);
     if (!pesalibro::writeFileAtomically(path, content))
-        throw pesalibro::Failure(QStringLiteral("Unable to write to %1").arg(path));
+        throw unableToWrite();
 }
 
 } // namespace ini

@@ -1,9 +1,16 @@
 #include "data/Archivio.h"
 
+#include "common/FileInsoliti.h"
+
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +44,11 @@ private slots:
     void writingBeyondTheEndIsRefused();
     void openFailures_data();
     void openFailures();
+    void oddFilesInPlaceOfTheDiary_data();
+    void oddFilesInPlaceOfTheDiary();
+    void lockHeldByAnotherProgram_data();
+    void lockHeldByAnotherProgram();
+    void diaryTooLargeForTheMemory();
 
 private:
     QTemporaryDir m_dir;
@@ -151,6 +163,122 @@ void TestArchivio::openFailures()
     QVERIFY_THROWS_EXCEPTION(ArchivioError, ApriSchede(path));
     if (kind == QLatin1String("long"))
         QVERIFY(!QFile::exists(path));
+}
+
+Q_DECLARE_METATYPE(insoliti::Tipo)
+
+void TestArchivio::oddFilesInPlaceOfTheDiary_data()
+{
+    QTest::addColumn<insoliti::Tipo>("tipo");
+    QTest::addColumn<bool>("apribile");
+    QTest::newRow("FIFO") << insoliti::Tipo::Fifo << false;
+    QTest::newRow("link to /dev/zero") << insoliti::Tipo::LinkDevZero << false;
+    QTest::newRow("link to another folder") << insoliti::Tipo::LinkFuori << false;
+    QTest::newRow("link to a missing file elsewhere") << insoliti::Tipo::LinkMancante << false;
+    QTest::newRow("link within the folder") << insoliti::Tipo::LinkDentro << true;
+}
+
+void TestArchivio::oddFilesInPlaceOfTheDiary()
+{
+    // Only a regular file is a diary, and a diary is never written through a link out of its
+    // folder: someone else's file would be overwritten.
+    QFETCH(insoliti::Tipo, tipo);
+    QFETCH(bool, apribile);
+    QTemporaryDir altrove;
+    const QByteArray uno = recordFor(QStringLiteral("Uno"));
+    QVERIFY(insoliti::crea(tipo, m_path, altrove.path(), uno));
+    if (!apribile) {
+        QVERIFY_THROWS_EXCEPTION(ArchivioError, ApriSchede(m_path));
+        QDir cartellaAltrove(altrove.path());
+        QCOMPARE(cartellaAltrove.entryList(QDir::Files),
+                 tipo == insoliti::Tipo::LinkFuori ? QStringList{QStringLiteral("bersaglio")} : QStringList{});
+        if (tipo == insoliti::Tipo::LinkFuori) {
+            QFile bersaglio(insoliti::bersaglio(altrove.path()));
+            QVERIFY(bersaglio.open(QIODevice::ReadOnly));
+            QCOMPARE(bersaglio.readAll(), uno);
+        }
+        return;
+    }
+    auto f = ApriSchede(m_path);
+    QCOMPARE(NumeroSchede(*f), 1);
+    AccodaScheda(*f, recordFor(QStringLiteral("Due")));
+    ChiudiSchede(*f);
+    QCOMPARE(QFile(m_path + QStringLiteral(".vero")).size(), 2 * kDimensioneScheda);
+}
+
+void TestArchivio::lockHeldByAnotherProgram_data()
+{
+    QTest::addColumn<QString>("blocco"); // how the other program holds the diary
+    QTest::addColumn<bool>("scrittura");
+    QTest::addColumn<bool>("riesce");
+    QTest::newRow("writing, held for writing") << "-x" << true << false;
+    QTest::newRow("writing, held for reading") << "-s" << true << false;
+    QTest::newRow("reading, held for writing") << "-x" << false << false;
+    QTest::newRow("reading, held for reading") << "-s" << false << true;
+}
+
+void TestArchivio::lockHeldByAnotherProgram()
+{
+    QFETCH(QString, blocco);
+    QFETCH(bool, scrittura);
+    QFETCH(bool, riesce);
+    const QByteArray before = recordFor(QStringLiteral("Uno")) + recordFor(QStringLiteral("Due"));
+    writeBytes(m_path, before);
+    // Another program holds the diary for half a minute.
+    QProcess holder;
+    // `flock -x|-s <path> sleep 30`, with the lock held by the sleeping process itself, so that
+    // ending it ends the lock.
+    holder.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec 9<>\"$0\" && flock %1 9 && exec sleep 30").arg(blocco), m_path});
+    if (!holder.waitForStarted())
+        QSKIP("the flock tool is not available");
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    while (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        ::flock(fd, LOCK_UN);
+        QVERIFY(!holder.waitForFinished(10));
+    }
+    ::close(fd);
+
+    auto f = ApriSchede(m_path);
+    bool done = false;
+    try {
+        if (scrittura) {
+            ScriviScheda(*f, 0, recordFor(QStringLiteral("Nuovo")));
+        } else {
+            QCOMPARE(NumeroSchede(*f), 2);
+            QCOMPARE(DecodificaScheda(LeggiScheda(*f, 1))[Paziente], QStringLiteral("Due"));
+        }
+        ChiudiSchede(*f);
+        done = true;
+    } catch (const ArchivioError&) {
+    }
+    // The action ended while the other program still held the diary: it did not wait for it.
+    QVERIFY(!holder.waitForFinished(0));
+    holder.kill();
+    holder.waitForFinished();
+    QCOMPARE(done, riesce);
+    f.reset();
+    QFile file(m_path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+}
+
+void TestArchivio::diaryTooLargeForTheMemory()
+{
+    // A damaged or sparse file of a terabyte: 504 million records, which no list could hold.
+    QFile big(m_path);
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    if (!big.resize(qint64(1) << 40))
+        QSKIP("the file system does not take a sparse file of 1 TB");
+    big.close();
+    auto f = ApriSchede(m_path);
+    const qint64 n = NumeroSchede(*f);
+    QCOMPARE(n, (qint64(1) << 40) / kDimensioneScheda);
+    QVERIFY_THROWS_EXCEPTION(ArchivioTroppoGrande, ControllaMemoriaSchede(n, 512));
+    QVERIFY_THROWS_EXCEPTION(ArchivioTroppoGrande, ControllaMemoriaSchede(qint64(1) << 31, 1));
+    ControllaMemoriaSchede(100000, 512); // an ordinary diary of a hundred thousand sheets
+    ChiudiSchede(*f);
+    QVERIFY(QFile::remove(m_path));
 }
 
 QTEST_APPLESS_MAIN(TestArchivio)

@@ -1,5 +1,6 @@
 #include "data/Archivio.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@ class TestConcorrenza : public QObject
     Q_OBJECT
 private slots:
     void concurrentAppendsLoseNothing();
+    void readersNeverSeeAHalfWrittenRecord();
 };
 
 void TestConcorrenza::concurrentAppendsLoseNothing()
@@ -36,6 +38,47 @@ void TestConcorrenza::concurrentAppendsLoseNothing()
     }
     ChiudiSchede(*f);
     QCOMPARE(seen.size(), 2 * each);
+}
+
+void TestConcorrenza::readersNeverSeeAHalfWrittenRecord()
+{
+    // Record 2 spans the first page boundary of the file (bytes 2180 to 4359), where a read and a
+    // write of the same bytes can interleave. Another program saves it fifty thousand times;
+    // every read here, one open-read-close each as the editor's Next does, must find one whole
+    // save or the other.
+    // In memory when the system has a folder there: the saves' fsync then costs nothing and the
+    // other program saves as often as it can.
+    const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    QTemporaryDir dir(base + QStringLiteral("/pesalibro-letture-XXXXXX"));
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("condiviso.dia"));
+    const QByteArray a(kDimensioneScheda, 'A'), b(kDimensioneScheda, 'B');
+    {
+        auto f = ApriSchede(path);
+        AccodaScheda(*f, a);
+        AccodaScheda(*f, a);
+        AccodaScheda(*f, a);
+        ChiudiSchede(*f);
+    }
+    QProcess writer;
+    writer.start(QStringLiteral(ARCHIVIO_RISCRIVI), {path, QStringLiteral("50000")});
+    QVERIFY(writer.waitForStarted());
+    qint64 reads = 0, torn = 0;
+    QByteArray record(kDimensioneScheda, Qt::Uninitialized);
+    while (writer.state() != QProcess::NotRunning) {
+        for (int i = 0; i < 200; ++i) {
+            auto f = ApriSchede(path);
+            LeggiScheda(*f, 1, record.data());
+            ChiudiSchede(*f);
+            ++reads;
+            if (record != a && record != b)
+                ++torn;
+        }
+        writer.waitForFinished(0);
+    }
+    QCOMPARE(writer.exitCode(), 0);
+    qInfo("%lld reads, %lld torn", reads, torn);
+    QCOMPARE(torn, 0);
 }
 
 QTEST_APPLESS_MAIN(TestConcorrenza)

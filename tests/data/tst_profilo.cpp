@@ -1,6 +1,8 @@
 #include "data/Profilo.h"
 #include "platform/Failure.h"
 
+#include "common/FileInsoliti.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +37,8 @@ private slots:
     void reading();
     void rewriteKeepsOtherLinesInPlace();
     void unwritableFileFailsAndStaysUntouched();
+    void oddFileInPlaceOfTheProfile_data();
+    void oddFileInPlaceOfTheProfile();
 
 private:
     QTemporaryDir m_dir;
@@ -109,6 +113,53 @@ void TestProfilo::unwritableFileFailsAndStaysUntouched()
         QCOMPARE(f.text(), QStringLiteral("Unable to write to %1").arg(m_path));
     }
     QVERIFY(QFileInfo(m_path).isDir());
+}
+
+Q_DECLARE_METATYPE(insoliti::Tipo)
+
+void TestProfilo::oddFileInPlaceOfTheProfile_data()
+{
+    QTest::addColumn<insoliti::Tipo>("tipo");
+    QTest::addColumn<bool>("suoDiario"); // it is the diary's own profile: read and written
+    QTest::newRow("FIFO") << insoliti::Tipo::Fifo << false;
+    QTest::newRow("link to /dev/zero") << insoliti::Tipo::LinkDevZero << false;
+    QTest::newRow("2 MB file") << insoliti::Tipo::Enorme << false;
+    QTest::newRow("link to another folder") << insoliti::Tipo::LinkFuori << false;
+    QTest::newRow("link to a missing file elsewhere") << insoliti::Tipo::LinkMancante << false;
+    QTest::newRow("link within the folder") << insoliti::Tipo::LinkDentro << true;
+}
+
+void TestProfilo::oddFileInPlaceOfTheProfile()
+{
+    // Neither reading nor writing may wait on the file, read it without end, or change a file
+    // outside the diary's folder.
+    QFETCH(insoliti::Tipo, tipo);
+    QFETCH(bool, suoDiario);
+    QTemporaryDir altrove;
+    const QByteArray profilo("[Dati Personali]\r\nNome=Rossi Maria\r\nStatura=165\r\n");
+    QVERIFY(insoliti::crea(tipo, m_path, altrove.path(), profilo));
+    const Profilo atteso{QStringLiteral("Rossi Maria"), {}, {}, QStringLiteral("165"), {}, {}};
+
+    QCOMPARE(LeggiProfilo(m_path), suoDiario ? atteso : Profilo{});
+
+    const Profilo nuovo{QStringLiteral("Bianchi"), {}, {}, {}, {}, {}};
+    if (suoDiario) {
+        ScriviProfilo(m_path, nuovo);
+        QCOMPARE(LeggiProfilo(m_path), nuovo);
+        QVERIFY(QFileInfo(m_path).isSymLink());
+        return;
+    }
+    QVERIFY_THROWS_EXCEPTION(pesalibro::Failure, ScriviProfilo(m_path, nuovo));
+    if (tipo == insoliti::Tipo::LinkFuori)
+        QCOMPARE(readAll(insoliti::bersaglio(altrove.path())), profilo);
+    // Everything left as it was.
+    const bool link = tipo == insoliti::Tipo::LinkDevZero || tipo == insoliti::Tipo::LinkFuori
+        || tipo == insoliti::Tipo::LinkMancante;
+    QCOMPARE(QFileInfo(m_path).isSymLink(), link);
+    if (tipo == insoliti::Tipo::Enorme)
+        QCOMPARE(QFileInfo(m_path).size(), 2 * 1024 * 1024);
+    QCOMPARE(QDir(altrove.path()).entryList(QDir::Files),
+             tipo == insoliti::Tipo::LinkFuori ? QStringList{QStringLiteral("bersaglio")} : QStringList{});
 }
 
 QTEST_APPLESS_MAIN(TestProfilo)

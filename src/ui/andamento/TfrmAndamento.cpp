@@ -322,6 +322,7 @@ void TfrmAndamento::carica()
         try {
             file = ApriSchede(percorso);
             const qint64 n = NumeroSchede(*file);
+            ControllaMemoriaSchede(n, qint64(sizeof(andamento::Rilevazione)));
             for (qint64 k = 0; k < n; ++k) {
                 if (std::optional<andamento::Rilevazione> r
                     = andamento::LeggiRilevazione(DecodificaScheda(LeggiScheda(*file, k))))

@@ -17,6 +17,7 @@
 #include "ui/imc/TfrmImc.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -679,11 +680,15 @@ void TfrmDiario::MostraScheda(const TScheda& scheda)
 
 bool TfrmDiario::operazioneArchivio(const std::function<void()>& azione)
 {
-    // The whole operation runs under one guard; the archive file closes however it ends.
+    // The whole operation runs under one guard; the archive file closes however it ends. While
+    // another program holds the diary the action waits a moment for it, with the busy pointer.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         azione();
+        QGuiApplication::restoreOverrideCursor();
         return true;
     } catch (const std::exception&) {
+        QGuiApplication::restoreOverrideCursor();
         Messaggio(this, TipoMessaggio::Errore, kAccessoNegato);
         return false;
     }

@@ -3,12 +3,16 @@
 #include "data/Archivio.h"
 #include "export/FoglioExcel.h"
 #include "platform/Cp1252.h"
+#include "platform/gui/ErrorHandler.h"
 #include "ui/common/Widgets.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace ui {
 
@@ -36,6 +40,9 @@ int colonnaGriglia(const char* nome)
 }
 
 namespace {
+
+// The memory a row's texts take besides the row itself, for a sheet of ordinary length.
+constexpr qint64 kMemoriaTestiRiga = 512;
 
 // The characters of code page 1252, byte by byte.
 const std::array<QChar, 256>& tabella1252()
@@ -178,19 +185,32 @@ GrigliaSchede::GrigliaSchede(QWidget* parent, QRect geometry)
 void GrigliaSchede::riempi(const QString& percorsoArchivio)
 {
     std::vector<RigaGriglia> rows;
-    try {
-        auto file = ApriSchede(percorsoArchivio);
-        const qint64 n = NumeroSchede(*file);
-        // Every sheet has its row from the start; a read that fails leaves the rest empty.
-        rows.resize(size_t(n));
-        char record[kDimensioneScheda];
-        for (qint64 k = 0; k < n; ++k) {
-            LeggiScheda(*file, k, record);
-            rows[size_t(k)].riempi(k + 1, record);
+    // A diary too large for the memory is refused before its rows are made; running out of memory
+    // on the way is reported too. Either way the grid stays empty.
+    pesalibro::eseguiProtetto(window(), [&] {
+        // Busy while reading, or while another program's save is waited for; never over a message.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto libera = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        try {
+            auto file = ApriSchede(percorsoArchivio);
+            const qint64 n = NumeroSchede(*file);
+            ControllaMemoriaSchede(n, qint64(sizeof(RigaGriglia)) + kMemoriaTestiRiga);
+            // Every sheet has its row from the start; a read that fails leaves the rest empty.
+            rows.resize(size_t(n));
+            char record[kDimensioneScheda];
+            for (qint64 k = 0; k < n; ++k) {
+                LeggiScheda(*file, k, record);
+                rows[size_t(k)].riempi(k + 1, record);
+            }
+            ChiudiSchede(*file);
+        } catch (const ArchivioTroppoGrande&) {
+            throw;
+        } catch (const ArchivioError&) {
+        } catch (const std::bad_alloc&) {
+            rows = {};
+            throw;
         }
-        ChiudiSchede(*file);
-    } catch (const ArchivioError&) {
-    }
+    });
     m_modello->impostaRighe(std::move(rows));
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/Scheda.h"
 #include "export/FoglioExcel.h"
+#include "platform/SafeWrite.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/Shell.h"
 #include "ui/common/Aperture.h"
@@ -10,7 +11,6 @@
 #include "ui/common/Modale.h"
 #include "ui/expdiario/GrigliaSchede.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -100,20 +100,18 @@ void TfrmExpDiario::keyPressEvent(QKeyEvent* event)
 
 bool TfrmExpDiario::scriviFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
     const ui::ModelloSchede* model = grdRecords->modello();
-    // Grid columns 1 to 23 are the file's columns; the position column stays out. The cells are
-    // read where the grid keeps them, without a copy.
-    bool ok = esportazione::ScriviFoglio(&file, model->rowCount(),
-                                         [model](qsizetype row, esportazione::CelleRiga& celle) {
-                                             for (int c = 0; c < esportazione::kColonne; ++c)
-                                                 celle[size_t(c)] = model->vistaCella(int(row), c + 1);
-                                         });
-    ok = file.flush() && ok;
-    file.close();
-    return ok && file.error() == QFileDevice::NoError;
+    // The new file takes the old one's place only once it is whole; anything but a regular file
+    // in its place (a folder, a FIFO) is left alone and the export fails, and a link is replaced
+    // by the new file, never written through. Grid columns 1 to 23 are the file's columns; the
+    // position column stays out. The cells are read where the grid keeps them, without a copy.
+    return pesalibro::replaceFileAtomically(path, [model](QIODevice& out) {
+        return esportazione::ScriviFoglio(&out, model->rowCount(),
+                                          [model](qsizetype row, esportazione::CelleRiga& celle) {
+                                              for (int c = 0; c < esportazione::kColonne; ++c)
+                                                  celle[size_t(c)] = model->vistaCella(int(row), c + 1);
+                                          });
+    });
 }
 
 void TfrmExpDiario::cmdEsportaClick()

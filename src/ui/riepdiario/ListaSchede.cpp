@@ -4,11 +4,19 @@
 #include "data/RigaElenco.h"
 #include "platform/Cp1252.h"
 #include "ui/common/EditorScheda.h"
+#include "platform/gui/ErrorHandler.h"
 #include "ui/common/Widgets.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QProgressDialog>
+#include <QScopeGuard>
 #include <QStyledItemDelegate>
 
+#include <memory>
+#include <new>
 #include <optional>
 
 namespace ui {
@@ -90,14 +98,57 @@ ListaSchede::ListaSchede(QWidget* parent, QRect geometry)
     setPalette(pal);
 }
 
+int ListaSchede::s_sogliaAvanzamentoMs = 1000;
+
 void ListaSchede::riempi(const QString& percorsoArchivio)
 {
     QStringList rows;
-    try {
-        leggiRighe(percorsoArchivio, rows);
-    } catch (const ArchivioError&) {
-        // A diary that cannot be read shows what could be read, without a word.
-    }
+    QElapsedTimer tempo;
+    tempo.start();
+    std::unique_ptr<QProgressDialog> avanzamento;
+    bool occupato = false;
+    const auto fineAttesa = [&occupato] {
+        if (occupato)
+            QGuiApplication::restoreOverrideCursor();
+        occupato = false;
+    };
+    const auto avanti = [&](qint64 lette, qint64 totale) {
+        if (!avanzamento) {
+            if (tempo.elapsed() < s_sogliaAvanzamentoMs)
+                return true;
+            fineAttesa();
+            avanzamento = std::make_unique<QProgressDialog>(QStringLiteral("Lettura delle schede in corso..."),
+                                                            QStringLiteral("Annulla"), 0, int(totale), window());
+            avanzamento->setObjectName(QStringLiteral("dlgLettura"));
+            avanzamento->setWindowTitle(window()->windowTitle());
+            avanzamento->setWindowModality(Qt::WindowModal);
+            avanzamento->setMinimumDuration(0);
+            avanzamento->setAutoReset(false);
+            avanzamento->setAutoClose(false);
+            avanzamento->show();
+        }
+        avanzamento->setValue(int(lette));
+        QCoreApplication::processEvents();
+        return !avanzamento->wasCanceled();
+    };
+    pesalibro::eseguiProtetto(window(), [&] {
+        // Busy while reading, or while another program's save is waited for, until the progress
+        // window shows; never over a message.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        occupato = true;
+        const auto libera = qScopeGuard(fineAttesa);
+        try {
+            leggiRighe(percorsoArchivio, rows, avanti);
+        } catch (const ArchivioTroppoGrande&) {
+            throw;
+        } catch (const ArchivioError&) {
+            // A diary that cannot be read shows what could be read, without a word.
+        } catch (const std::bad_alloc&) {
+            rows = {};
+            throw;
+        }
+    });
+    avanzamento.reset();
     m_modello->impostaRighe(std::move(rows));
     selectionModel()->clearSelection();
 }
@@ -135,14 +186,20 @@ void ListaSchede::mouseDoubleClickEvent(QMouseEvent* event)
         emit doppioClic();
 }
 
-void leggiRighe(const QString& percorsoArchivio, QStringList& righe)
+void leggiRighe(const QString& percorsoArchivio, QStringList& righe,
+                const std::function<bool(qint64 lette, qint64 totale)>& avanti)
 {
+    constexpr qint64 kMemoriaRiga = qint64(sizeof(QString)) + 512;
+    constexpr qint64 kOgni = 1024; // records read between two calls of avanti
     righe.clear();
     auto file = ApriSchede(percorsoArchivio);
     const qint64 n = NumeroSchede(*file);
+    ControllaMemoriaSchede(n, kMemoriaRiga);
     righe.reserve(qsizetype(n));
     char record[kDimensioneScheda];
     for (qint64 k = 0; k < n; ++k) {
+        if (avanti && k % kOgni == kOgni - 1 && !avanti(k, n))
+            break;
         LeggiScheda(*file, k, record);
         if (BytesCampo(record, Paziente).empty())
             continue;

@@ -4,6 +4,8 @@
 #include <QListView>
 #include <QStringList>
 
+#include <functional>
+
 class EditorScheda;
 
 namespace ui {
@@ -34,8 +36,12 @@ public:
     ListaSchede(QWidget* parent, QRect geometry);
 
     // Reads the diary archive file and shows its rows. A file that cannot be opened or read is
-    // passed over in silence: the rows read so far stay. No row is selected afterwards.
+    // passed over in silence: the rows read so far stay. A diary too large for the memory is
+    // refused with a message, and so is a fill that runs out of memory. A fill that lasts longer
+    // than sogliaAvanzamentoMs shows its progress, with Annulla: the rows read until then stay.
+    // No row is selected afterwards.
     void riempi(const QString& percorsoArchivio);
+    static void impostaSogliaAvanzamento(int ms) { s_sogliaAvanzamentoMs = ms; }
     void svuota();
 
     const QStringList& righe() const { return m_modello->righe(); }
@@ -57,11 +63,15 @@ protected:
 
 private:
     ModelloRighe* m_modello;
+    static int s_sogliaAvanzamentoMs;
 };
 
 // The rows of a diary archive file in file order; throws ArchivioError after handing the rows
-// read so far to `righe`.
-void leggiRighe(const QString& percorsoArchivio, QStringList& righe);
+// read so far to `righe`, ArchivioTroppoGrande before reading any. Every so many records,
+// avanti(records read, records in all) is asked whether to go on; when it says no, the rows read
+// so far are kept.
+void leggiRighe(const QString& percorsoArchivio, QStringList& righe,
+                const std::function<bool(qint64 lette, qint64 totale)>& avanti = {});
 
 // Writes into the editor the sheet whose list line is the given row: every record of the file is
 // compared, those without a Paziente too, and when several give the same line the last one
