@@ -1,5 +1,6 @@
 // A failure or an exhausted memory escaping a window's own handling, in the middle of an event,
 // is shown by the general error handler; the program goes on instead of ending.
+#include "common/Finti.h"
 #include "platform/Failure.h"
 #include "platform/gui/ErrorHandler.h"
 #include "platform/gui/MessageBoxes.h"
