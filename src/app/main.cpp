@@ -1,6 +1,8 @@
-// Start-up: software rendering, the toolkit, the program-wide settings, the window set, the login.
+// Start-up: software rendering, the toolkit, the carried fonts, the program-wide settings, the window
+// set, the login.
 #include "app/Programma.h"
 #include "app/Traduzioni.h"
+#include "report/Caratteri.h"
 #include "ui/common/NomiAccessibili.h"
 
 #include <QApplication>
@@ -12,6 +14,8 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     QApplication application(argc, argv);
     app::caricaTraduzioni(application);
+    // The fonts the program folder carries, so the windows look the same on every machine.
+    report::registraCaratteri(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
     ui::installaNomiAccessibili(application);
     // The login window is hidden, not closed, once the start screen is up: the program ends only
     // when one of its ways out says so.
