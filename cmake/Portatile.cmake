@@ -22,6 +22,17 @@ set(portati "^lib(Qt6[A-Za-z]+|icu(uc|i18n|data)|double-conversion|pcre2-16|md4c
 
 string(REPLACE "^" "" portati_percorso "${portati}")
 
+# Installing again over a portable folder carries the libraries afresh: the folder's old copies
+# would otherwise be found beside the system's, and one left by an older build would stay. Only
+# what this install carries is removed.
+file(GLOB vecchie "${cartella}/lib/lib*.so*")
+foreach(vecchia IN LISTS vecchie)
+    get_filename_component(nome "${vecchia}" NAME)
+    if(nome MATCHES "${portati}")
+        file(REMOVE "${vecchia}")
+    endif()
+endforeach()
+
 set(plugin)
 foreach(sotto IN LISTS PESALIBRO_PLUGIN_CARTELLE)
     file(GLOB trovati "${cartella}/plugins/${sotto}/*.so")
@@ -57,11 +68,7 @@ foreach(libreria IN LISTS risolte)
     file(REAL_PATH "${libreria}" vera)
     list(APPEND sorgenti "${vera}")
     set(copia "${cartella}/lib/${nome}")
-    # Installing again over a portable folder finds its own copies: they are already in place.
-    file(REAL_PATH "${copia}" gia)
-    if(NOT gia STREQUAL vera)
-        file(COPY_FILE "${vera}" "${copia}")
-    endif()
+    file(COPY_FILE "${vera}" "${copia}")
     file(CHMOD "${copia}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
     esegui(${PESALIBRO_PATCHELF} --set-rpath "$ORIGIN" "${copia}")
 endforeach()
@@ -87,9 +94,9 @@ if(dpkg_query)
     set(pacchetti)
     file(GLOB traduzioni "${cartella}/translations/*.qm")
     foreach(f IN LISTS sorgenti traduzioni)
-        get_filename_component(nome "${f}" NAME)
         # Plugins and translations were copied by the install: ask about the system's file.
-        if(f MATCHES "^${cartella}/")
+        string(FIND "${f}" "${cartella}/" inizio)
+        if(inizio EQUAL 0)
             string(REPLACE "${cartella}/" "" relativo "${f}")
             set(f "*/${relativo}")
             string(REPLACE "plugins/" "qt6/plugins/" f "${f}")
