@@ -3,11 +3,11 @@
 saving a sheet, checking the files it writes. Run by portatile.sh inside the mount namespace
 that hides the system's Qt and fonts.
 
-    portatile.py --cartella <program folder> --display :N --lavoro <dir> --login <picture>
+    portatile.py --cartella <program folder> --display :N --lavoro <dir> --login <pictures>
                  [--solo-login]
 
-With --solo-login the picture of the login window is taken and the program closed; otherwise the
-login window must match that picture to the pixel, but for the blinking text cursor.
+With --solo-login pictures of the login window are taken (<picture>-0.png, -1.png...) and the
+program closed; otherwise the login window must match one of them to the pixel.
 
 Exit status 0 when every step passed, 1 with the failed step named otherwise.
 """
@@ -132,27 +132,29 @@ def pixel_diversi(a, b):
         raise Fallito("compare could not compare %s with %s: %s" % (a, b, r.stderr.strip()))
 
 
-# Where the text cursor blinks in the empty password field of the login window: left out of
-# the comparison.
-CURSORE = "rectangle 50,228 60,262"
+# The text cursor blinks in the password field, a second a cycle: a few pictures over more than a
+# second hold it both shown and hidden.
+FOTO = 3
 
 
-def senza_cursore(path):
-    out = path[:-4] + "-senza-cursore.png"
-    subprocess.run(("convert", path, "-fill", "black", "-draw", CURSORE, out), check=True, timeout=30)
-    return out
+def foto_login(s, login, base):
+    paths = []
+    for i in range(FOTO):
+        paths.append("%s-%d.png" % (base, i))
+        s.foto(login, paths[-1])
+        time.sleep(0.3)
+    return paths
 
 
 def giro(s, cartella, lavoro, riferimento, solo_login):
     login = s.attendi(LOGIN, "the login window")
     if solo_login:
-        s.foto(login, riferimento)
+        foto_login(s, login, riferimento)
         s.program.kill()
         return
     # With the system's fonts hidden the window must be drawn as with them, to the pixel.
-    foto = os.path.join(lavoro, "login-nascosti.png")
-    s.foto(login, foto)
-    diversi = pixel_diversi(senza_cursore(foto), senza_cursore(riferimento))
+    nostre = foto_login(s, login, os.path.join(lavoro, "login-nascosti"))
+    diversi = min(pixel_diversi(a, "%s-%d.png" % (riferimento, i)) for a in nostre for i in range(FOTO))
     check(diversi == 0, "with the system's fonts hidden the login window differs in %d pixels" % diversi)
     s.xdotool("windowfocus", "--sync", login, check_rc=False)
     s.scrivi("parcheggiatore")

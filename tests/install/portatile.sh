@@ -71,14 +71,14 @@ if [ "${1:-}" = "--dentro" ]; then
     echo "ldd: the executable, $(ls "$cartella/lib" | wc -l) libraries and $(find "$cartella/plugins" -name '*.so' | wc -l) plugins resolve nothing hidden"
 
     exec python3 "$qui/portatile.py" --cartella "$cartella" --display "$display" --lavoro "$lavoro/nascosti-run" \
-        --login "$lavoro/login-sistema.png"
+        --login "$lavoro/login-sistema"
 fi
 
 build="$1" cpack="$2" nome="$3"
 salta() { echo "SKIPPED: $*"; exit $SALTA; }
 [ "$(id -u)" -eq 0 ] || salta "hiding the system's Qt needs a mount namespace, and that needs root"
 unshare -m true 2> /dev/null || salta "this machine does not permit a mount namespace (unshare -m)"
-for t in Xvfb xdotool import compare convert python3 ldd readelf tar; do
+for t in Xvfb xdotool import compare python3 ldd readelf tar; do
     command -v "$t" > /dev/null || salta "the test needs $t (scripts/install-deps.sh installs it)"
 done
 
@@ -144,7 +144,7 @@ display=":$(head -n1 "$lavoro/display")"
 
 # The login window as it looks with the system's fonts in sight, to compare with the namespace's.
 python3 "$qui/portatile.py" --cartella "$cartella" --display "$display" --lavoro "$lavoro/sistema-run" \
-    --login "$lavoro/login-sistema.png" --solo-login
-[ -s "$lavoro/login-sistema.png" ] || { echo "FAILED: no picture of the login window"; exit 1; }
+    --login "$lavoro/login-sistema" --solo-login
+[ -s "$lavoro/login-sistema-0.png" ] || { echo "FAILED: no picture of the login window"; exit 1; }
 
 unshare -m --propagation private -- bash "$0" --dentro "$cartella" "$lavoro" "$display"
