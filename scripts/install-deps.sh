@@ -4,11 +4,12 @@ set -euo pipefail
 
 # libqt6opengl6-dev is listed on its own: the charts module's CMake package needs
 # Qt's OpenGL files, which qt6-base-dev only recommends, and recommendations are
-# not installed here.
+# not installed here. patchelf lets the portable install point the Qt libraries it carries at
+# each other (cmake/Portatile.cmake).
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
-    libgl1-mesa-dev libxkbcommon-dev zlib1g-dev
+    libgl1-mesa-dev libxkbcommon-dev zlib1g-dev patchelf
     fonts-liberation fonts-dejavu-core fontconfig
     xvfb xauth xdotool x11-utils imagemagick poppler-utils desktop-file-utils xdg-utils
     python3

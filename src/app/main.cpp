@@ -1,8 +1,10 @@
-// Start-up: software rendering, the toolkit, the program-wide settings, the window set, the login.
+// Start-up: software rendering, the toolkit, the carried fonts, the program-wide settings, the window
+// set, the login.
 #include "app/Geometria.h"
 #include "app/Programma.h"
 #include "app/Traduzioni.h"
 #include "platform/gui/ErrorHandler.h"
+#include "report/Caratteri.h"
 #include "ui/common/NomiAccessibili.h"
 
 #include <QApplication>
@@ -14,6 +16,8 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     pesalibro::ApplicazioneProtetta application(argc, argv);
     app::caricaTraduzioni(application);
+    // The fonts the program folder carries, so the windows look the same on every machine.
+    report::registraCaratteri(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
     // Off unless PESALIBRO_GEOMETRIA names a file: the end-to-end driver reads the windows there.
     app::installaGeometria(&application);
     ui::installaNomiAccessibili(application);

@@ -180,9 +180,18 @@ void TestInstallazione::nuovaInstallazione()
     QVERIFY(leggi(cartella + QStringLiteral("/Guida.pdf")).startsWith("%PDF-"));
     QVERIFY(QSvgRenderer(cartella + QStringLiteral("/pesalibro.svg")).isValid());
     QVERIFY(QFileInfo(cartella + QStringLiteral("/pesalibro.desktop")).isFile());
-    // Nothing else: the folder is the program and, later, its diaries.
-    QStringList attesi { QStringLiteral("Guida.pdf"), QStringLiteral("dcloq384.itv"), QStringLiteral("pesalibro"),
-        QStringLiteral("pesalibro.desktop"), QStringLiteral("pesalibro.svg") };
+    // The fonts the windows are drawn with, and their licences.
+    const QStringList caratteri = QDir(cartella + QStringLiteral("/fonts")).entryList({ QStringLiteral("*.ttf") });
+    QCOMPARE(caratteri.size(), 12);
+    for (const QString& famiglia :
+        { QStringLiteral("LiberationSans"), QStringLiteral("LiberationMono"), QStringLiteral("DejaVuSans") })
+        QVERIFY2(caratteri.filter(famiglia).size() == 4, qPrintable(famiglia));
+    QVERIFY(QFileInfo(cartella + QStringLiteral("/fonts/LICENSE-Liberation.txt")).size() > 0);
+    QVERIFY(QFileInfo(cartella + QStringLiteral("/fonts/LICENSE-DejaVu.txt")).size() > 0);
+    // Nothing else: the folder is the program and, later, its diaries. The Qt libraries are
+    // carried only by the portable install.
+    QStringList attesi { QStringLiteral("Guida.pdf"), QStringLiteral("dcloq384.itv"), QStringLiteral("fonts"),
+        QStringLiteral("pesalibro"), QStringLiteral("pesalibro.desktop"), QStringLiteral("pesalibro.svg") };
     QStringList trovati = QDir(cartella).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     std::sort(attesi.begin(), attesi.end());
     std::sort(trovati.begin(), trovati.end());

@@ -1,5 +1,7 @@
-// genera_guida <Guida.pdf> <folder of the screenshots>: writes the help document.
+// genera_guida <Guida.pdf> <folder of the screenshots> [folder of the fonts]: writes the help
+// document, with the fonts the program carries when their folder is given.
 #include "genera_guida/Guida.h"
+#include "report/Caratteri.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -9,9 +11,13 @@ int main(int argc, char** argv)
     QGuiApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     QTextStream err(stderr);
-    if (args.size() != 3) {
-        err << "usage: genera_guida <Guida.pdf> <folder of the screenshots>\n";
+    if (args.size() != 3 && args.size() != 4) {
+        err << "usage: genera_guida <Guida.pdf> <folder of the screenshots> [folder of the fonts]\n";
         return 2;
+    }
+    if (args.size() == 4 && report::registraCaratteri(args.at(3)).isEmpty()) {
+        err << "genera_guida: no fonts in " << args.at(3) << '\n';
+        return 1;
     }
     QString errore;
     if (!guidapdf::scriviGuida(args.at(2), args.at(1), &errore)) {

@@ -1,7 +1,9 @@
-// rendi_svg <source folder> <output folder> <picture.svg>...
+// rendi_svg [--caratteri <fonts folder>] <source folder> <output folder> <picture.svg>...
 // Renders each picture (a path below the source folder) at its own size and at twice that, into
 // <output folder>/<picture>.img and <picture>@2x.img (ui/common/ImmaginePronta.h), the way
-// ui::Immagine draws it: antialiased, on a transparent ground, filling its size.
+// ui::Immagine draws it: antialiased, on a transparent ground, filling its size, and with the
+// fonts the program carries, so the texts of a picture do not depend on the building machine.
+#include "report/Caratteri.h"
 #include "ui/common/ImmaginePronta.h"
 
 #include <QDir>
@@ -18,13 +20,22 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: rendi_svg <source folder> <output folder> <picture.svg>...\n");
+    int primo = 1;
+    if (argc > 2 && qstrcmp(argv[1], "--caratteri") == 0) {
+        if (report::registraCaratteri(QString::fromLocal8Bit(argv[2])).isEmpty()) {
+            std::fprintf(stderr, "rendi_svg: no fonts in %s\n", argv[2]);
+            return 1;
+        }
+        primo = 3;
+    }
+    if (argc < primo + 3) {
+        std::fprintf(
+            stderr, "usage: rendi_svg [--caratteri <fonts folder>] <source folder> <output folder> <picture.svg>...\n");
         return 2;
     }
-    const QDir sorgente(QString::fromLocal8Bit(argv[1]));
-    const QDir uscita(QString::fromLocal8Bit(argv[2]));
-    for (int i = 3; i < argc; ++i) {
+    const QDir sorgente(QString::fromLocal8Bit(argv[primo]));
+    const QDir uscita(QString::fromLocal8Bit(argv[primo + 1]));
+    for (int i = primo + 2; i < argc; ++i) {
         const QString nome = QString::fromLocal8Bit(argv[i]);
         QSvgRenderer svg(sorgente.filePath(nome));
         if (!nome.endsWith(QLatin1String(".svg")) || !svg.isValid() || svg.defaultSize().isEmpty()) {

@@ -29,6 +29,9 @@ QFont carattere(const QString& family, int pointSize, bool bold)
     f.setPointSize(pointSize);
     f.setBold(bold);
     f.setStyleHint(family.contains(QLatin1String("Courier")) ? QFont::TypeWriter : QFont::SansSerif);
+    // Light hinting whatever the machine's font configuration, as for the default font of the
+    // windows (report/Caratteri.h): the charts' texts do not inherit it from the window.
+    f.setHintingPreference(QFont::PreferVerticalHinting);
     return f;
 }
 
