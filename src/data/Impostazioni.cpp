@@ -1,6 +1,9 @@
 #include "data/Impostazioni.h"
 
+#include "data/Scheda.h"
+
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace impostazioni {
 namespace {
@@ -54,6 +57,18 @@ QString testoData(const QDate& date)
         .arg(sep)
         .arg(date.month(), 2, 10, QLatin1Char('0'))
         .arg(date.year(), 4, 10, QLatin1Char('0'));
+}
+
+std::optional<QDate> leggiData(const QString& testo)
+{
+    static const QRegularExpression forma(QStringLiteral("^(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{4})$"));
+    const QRegularExpressionMatch m = forma.match(Rifila(testo));
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate data(m.captured(4).toInt(), m.captured(3).toInt(), m.captured(1).toInt());
+    if (!data.isValid())
+        return std::nullopt;
+    return data;
 }
 
 QDate oggi()

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // Program-wide number and date settings, and the clock.
 namespace impostazioni {
@@ -17,6 +18,9 @@ void Applica();
 QChar separatoreData();
 // Two-digit day, two-digit month, four-digit year, joined by the platform's date separator.
 QString testoData(const QDate& date);
+// A date written day, month, four-digit year, separated by '/', '-' or '.' (the same one twice),
+// blanks around it ignored; nothing when the text is not such a date or names no real day.
+std::optional<QDate> leggiData(const QString& testo);
 
 // Today's date; tests may set the clock.
 QDate oggi();

@@ -8,7 +8,7 @@
 #include "platform/gui/Stampa.h"
 #include "report/Painter.h"
 #include "report/Report.h"
-#include "ui/andamento/StampaAndamento.h"
+#include "report/Designs.h"
 #include "ui/andamento/TfrmAndamento.h"
 #include "ui/common/Modale.h"
 #include "ui/riepdiario/TfrmRiepDiario.h"

@@ -5,7 +5,7 @@
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/Stampa.h"
 #include "report/Report.h"
-#include "ui/andamento/StampaAndamento.h"
+#include "report/Designs.h"
 #include "ui/common/EditorScheda.h"
 #include "ui/common/Modale.h"
 
@@ -198,7 +198,7 @@ TfrmAndamento::TfrmAndamento(QWidget* owner, EditorScheda* editor)
     : ui::Dialogo(owner, QStringLiteral("frmAndamento"), QStringLiteral(" Andamento del peso"), QSize(980, 680),
         ui::colori::bluAcciaio, Qt::white, QSize(964, 664))
     , m_editor(editor)
-    , repAndamento(creaRepAndamento())
+    , repAndamento(report::creaRepAndamento())
 {
     QWidget* pan = pannello();
     new FasciaTitolo(pan, QStringLiteral("imgLogo"), QRect(8, 6, 948, 44), QStringLiteral("ANDAMENTO DEL PESO"));
@@ -450,7 +450,7 @@ QByteArray TfrmAndamento::disegnoSvg() const
 
 void TfrmAndamento::btnStampaClick()
 {
-    preparaAndamento(*repAndamento, m_editor->nomeDiario(), disegnoSvg(), lblNota->text());
+    report::preparaAndamento(*repAndamento, m_editor->nomeDiario(), disegnoSvg(), lblNota->text());
     repAndamento->Print(pesalibro::stampante(), this);
 }
 

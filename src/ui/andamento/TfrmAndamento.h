@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/andamento/Andamento.h"
+#include "data/Andamento.h"
 #include "ui/common/Widgets.h"
 
 #include <QByteArray>

@@ -1,8 +1,7 @@
-#include "ui/andamento/Andamento.h"
+#include "data/Andamento.h"
 
+#include "data/Impostazioni.h"
 #include "data/Valori.h"
-
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -27,21 +26,9 @@ constexpr int kGiorniEtichettaGiorno = 92;
 
 } // namespace
 
-std::optional<QDate> LeggiData(const QString& testo)
-{
-    static const QRegularExpression forma(QStringLiteral("^(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{4})$"));
-    const QRegularExpressionMatch m = forma.match(Rifila(testo));
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QDate data(m.captured(4).toInt(), m.captured(3).toInt(), m.captured(1).toInt());
-    if (!data.isValid())
-        return std::nullopt;
-    return data;
-}
-
 std::optional<Rilevazione> LeggiRilevazione(const TScheda& scheda)
 {
-    const std::optional<QDate> data = LeggiData(scheda[Data]);
+    const std::optional<QDate> data = impostazioni::leggiData(scheda[Data]);
     const std::optional<double> peso = positivo(scheda[Peso]);
     if (!data || !peso)
         return std::nullopt;

@@ -37,9 +37,6 @@ struct Andamento
 // The number of days the moving average spans, the point's own day included.
 inline constexpr int kGiorniMedia = 7;
 
-// A date written day, month, four-digit year, separated by '/', '-' or '.' (the same one twice).
-std::optional<QDate> LeggiData(const QString& testo);
-
 // The sheet's contribution, or nothing when its date or weight cannot be read or the weight is 0.
 std::optional<Rilevazione> LeggiRilevazione(const TScheda& scheda);
 

@@ -1,6 +1,7 @@
 // The trend's data: which sheets are placed, in what order, their moving average, the note about
 // the sheets left out, and the layout of the shared date axis.
-#include "ui/andamento/Andamento.h"
+#include "data/Andamento.h"
+#include "data/Impostazioni.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -130,7 +131,7 @@ private slots:
     {
         QFETCH(QString, testo);
         QFETCH(QDate, attesa);
-        const std::optional<QDate> d = LeggiData(testo);
+        const std::optional<QDate> d = impostazioni::leggiData(testo);
         QCOMPARE(d.has_value(), attesa.isValid());
         if (d)
             QCOMPARE(*d, attesa);
