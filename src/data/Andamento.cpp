@@ -19,6 +19,12 @@ std::optional<double> positivo(const QString& testo)
     return v;
 }
 
+// A number with two decimals and the decimal comma, as weights are written.
+QString dueDecimali(double v)
+{
+    return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 // At most this many intervals on the date axis, so that its labels never crowd.
 constexpr int kMassimoIntervalli = 8;
 // Spans up to this many days are labelled by day, longer ones by month.
@@ -67,12 +73,41 @@ QList<double> MediaMobile(const QList<Rilevazione>& punti)
     return media;
 }
 
+std::optional<double> LeggiStatura(const QString& testo)
+{
+    const std::optional<double> v = LeggiNumero(Rifila(testo));
+    if (!v || !std::isfinite(*v) || *v < kStaturaMinima || *v > kStaturaMassima)
+        return std::nullopt;
+    return v;
+}
+
+QList<double> Tendenza(const QList<Rilevazione>& punti)
+{
+    QList<double> tendenza;
+    tendenza.reserve(punti.size());
+    double valore = 0;
+    qsizetype i = 0;
+    while (i < punti.size()) {
+        const QDate giorno = punti.at(i).data;
+        qsizetype fine = i;
+        double somma = 0;
+        for (; fine < punti.size() && punti.at(fine).data == giorno; ++fine)
+            somma += punti.at(fine).peso;
+        const double pesoDelGiorno = somma / double(fine - i);
+        valore = i == 0 ? pesoDelGiorno : valore + kLisciatura * (pesoDelGiorno - valore);
+        for (; i < fine; ++i)
+            tendenza.append(valore);
+    }
+    return tendenza;
+}
+
 Andamento CalcolaAndamento(QList<Rilevazione> rilevazioni, int esclusi)
 {
     std::stable_sort(rilevazioni.begin(), rilevazioni.end(),
         [](const Rilevazione& a, const Rilevazione& b) { return a.data < b.data; });
     Andamento a;
     a.mediaMobile = MediaMobile(rilevazioni);
+    a.tendenza = Tendenza(rilevazioni);
     a.punti = std::move(rilevazioni);
     a.esclusi = esclusi;
     return a;
@@ -82,13 +117,164 @@ Andamento CalcolaAndamento(const QList<TScheda>& schede)
 {
     QList<Rilevazione> rilevazioni;
     int esclusi = 0;
+    std::optional<double> statura;
+    std::optional<ScalaImc> scala;
     for (const TScheda& s : schede) {
         if (std::optional<Rilevazione> r = LeggiRilevazione(s))
             rilevazioni.append(*r);
         else
             ++esclusi;
+        if (const std::optional<double> h = LeggiStatura(s[Statura]))
+            statura = h;
+        if (const std::optional<ScalaImc> sc = ScalaDaSesso(s[Sesso]))
+            scala = sc;
     }
-    return CalcolaAndamento(std::move(rilevazioni), esclusi);
+    Andamento a = CalcolaAndamento(std::move(rilevazioni), esclusi);
+    a.statura = statura;
+    a.scala = scala;
+    return a;
+}
+
+std::optional<double> Ritmo(const QList<Rilevazione>& punti, const QList<double>& tendenza)
+{
+    if (punti.isEmpty() || tendenza.size() != punti.size())
+        return std::nullopt;
+    const QDate ultimo = punti.last().data;
+    const QDate primoGiorno = ultimo.addDays(-(kGiorniRitmo - 1));
+    // The first point within the window, and the days with a weighing from there on.
+    qsizetype inizio = punti.size() - 1;
+    while (inizio > 0 && punti.at(inizio - 1).data >= primoGiorno)
+        --inizio;
+    int giorniConPesata = 0;
+    for (qsizetype k = inizio; k < punti.size(); ++k)
+        if (k == inizio || punti.at(k).data != punti.at(k - 1).data)
+            ++giorniConPesata;
+    const QDate primaPesata = punti.at(inizio).data;
+    if (giorniConPesata < kPesateMinime || primaPesata.daysTo(ultimo) + 1 < kGiorniCopertiMinimi)
+        return std::nullopt;
+
+    // One (day, trend) pair for every day from the first weighing to the last, the trend of a day
+    // without weighings being the one before it.
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    int n = 0;
+    double valore = tendenza.at(inizio);
+    qsizetype k = inizio;
+    for (qint64 g = 0; g <= primaPesata.daysTo(ultimo); ++g) {
+        const QDate giorno = primaPesata.addDays(g);
+        while (k < punti.size() && punti.at(k).data == giorno)
+            valore = tendenza.at(k++);
+        const double x = double(g);
+        sx += x;
+        sy += valore;
+        sxx += x * x;
+        sxy += x * valore;
+        ++n;
+    }
+    const double den = double(n) * sxx - sx * sx;
+    if (den <= 0)
+        return std::nullopt;
+    const double pendenza = (double(n) * sxy - sx * sy) / den;
+    return pendenza * 7.0;
+}
+
+Previsione CalcolaPrevisione(const Andamento& a)
+{
+    Previsione p;
+    if (a.punti.isEmpty())
+        return p.esito = Previsione::Esito::DatiInsufficienti, p;
+    p.ultimo = a.punti.last().data;
+    p.ultimaTendenza = a.tendenza.last();
+    p.ritmo = Ritmo(a.punti, a.tendenza);
+    for (qsizetype i = a.punti.size() - 1; i >= 0 && !p.obiettivo; --i)
+        p.obiettivo = a.punti.at(i).obiettivo;
+    if (!p.obiettivo) {
+        p.esito = Previsione::Esito::SenzaObiettivo;
+        return p;
+    }
+    const double distanza = *p.obiettivo - p.ultimaTendenza;
+    // Reached when the trend is at the target or has passed it, coming from the side the diary
+    // started on.
+    const double partenza = *p.obiettivo - a.tendenza.first();
+    if (std::abs(distanza) < kScartoRaggiunto || (partenza != 0 && (partenza > 0) != (distanza > 0))) {
+        p.esito = Previsione::Esito::Raggiunto;
+        return p;
+    }
+    if (!p.ritmo) {
+        p.esito = Previsione::Esito::DatiInsufficienti;
+        return p;
+    }
+    const double ritmo = *p.ritmo;
+    if (std::abs(ritmo) < kRitmoMinimo) {
+        p.esito = Previsione::Esito::TroppoLento;
+        return p;
+    }
+    if ((ritmo > 0) != (distanza > 0)) {
+        p.esito = Previsione::Esito::Allontana;
+        return p;
+    }
+    const double giorni = std::ceil(distanza / ritmo * 7.0);
+    const QDate limite = p.ultimo.addYears(2);
+    if (giorni > double(p.ultimo.daysTo(limite))) {
+        p.esito = Previsione::Esito::OltreDueAnni;
+        return p;
+    }
+    p.esito = Previsione::Esito::Data;
+    p.arrivo = p.ultimo.addDays(qint64(giorni));
+    return p;
+}
+
+QString TestoRitmo(const Previsione& p)
+{
+    if (!p.ritmo)
+        return QStringLiteral("Ultime 4 settimane: dati ancora insufficienti per calcolare il ritmo.");
+    // Rounded first, so that a rate that shows as 0,00 carries no sign.
+    double r = std::round(*p.ritmo * 100.0) / 100.0;
+    if (r == 0)
+        r = 0;
+    const QString numero = dueDecimali(std::abs(r));
+    const QString segno = r < 0 ? QStringLiteral("-") : r > 0 ? QStringLiteral("+") : QString();
+    return QStringLiteral("Ultime 4 settimane: %1%2 kg a settimana").arg(segno, numero);
+}
+
+QString TestoPrevisione(const Previsione& p)
+{
+    const QString obiettivo = p.obiettivo ? dueDecimali(*p.obiettivo) : QString();
+    switch (p.esito) {
+    case Previsione::Esito::SenzaObiettivo:
+        return QString();
+    case Previsione::Esito::Raggiunto:
+        return QStringLiteral("Il peso obiettivo di %1 kg è raggiunto.").arg(obiettivo);
+    case Previsione::Esito::DatiInsufficienti:
+        return QStringLiteral("Non ci sono ancora dati sufficienti per prevedere quando sarà raggiunto il peso "
+                              "obiettivo di %1 kg.")
+            .arg(obiettivo);
+    case Previsione::Esito::Data:
+        return QStringLiteral("Al ritmo attuale il peso obiettivo di %1 kg sarà raggiunto intorno al %2.")
+            .arg(obiettivo, p.arrivo.toString(QStringLiteral("dd/MM/yyyy")));
+    case Previsione::Esito::OltreDueAnni:
+        return QStringLiteral("Al ritmo attuale il peso obiettivo di %1 kg sarà raggiunto fra oltre due anni.")
+            .arg(obiettivo);
+    case Previsione::Esito::Allontana:
+        return QStringLiteral("Al ritmo attuale il peso si allontana dal peso obiettivo di %1 kg.").arg(obiettivo);
+    case Previsione::Esito::TroppoLento:
+        return QStringLiteral("Il peso è quasi fermo: a meno di 0,05 kg a settimana il peso obiettivo di %1 kg "
+                              "non ha una data prevista.")
+            .arg(obiettivo);
+    }
+    return QString();
+}
+
+QList<FasciaPeso> FascePeso(double statura, ScalaImc scala)
+{
+    const double m2 = (statura / 100.0) * (statura / 100.0);
+    QList<FasciaPeso> out;
+    for (const FasciaImc& f : FasceImc(scala)) {
+        FasciaPeso fp { f.da / 10.0 * m2, std::nullopt, f.verdetto };
+        if (f.a >= 0)
+            fp.a = f.a / 10.0 * m2;
+        out.append(fp);
+    }
+    return out;
 }
 
 QList<QPointF> Sfoltisci(const QList<QPointF>& punti, double x0, double x1, int colonne)

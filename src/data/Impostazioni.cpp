@@ -77,6 +77,9 @@ QDate oggi()
     return clock ? clock() : QDate::currentDate();
 }
 
-void impostaOrologio(std::function<QDate()> clock) { orologio() = std::move(clock); }
+void impostaOrologio(std::function<QDate()> clock)
+{
+    orologio() = std::move(clock);
+}
 
 } // namespace impostazioni

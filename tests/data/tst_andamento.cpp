@@ -4,6 +4,7 @@
 #include "data/Impostazioni.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace andamento;
@@ -49,6 +50,26 @@ bool vicini(const QList<double>& a, const QList<double>& b)
     return true;
 }
 
+// A diary in the making: every passo days from inizio, giorni days long, the weight starting at
+// peso0 and changing by perGiorno a day, the target as given ("" for none).
+QList<TScheda> dieta(double peso0, double perGiorno, int giorni, int passo, const QString& obiettivo)
+{
+    QList<TScheda> schede;
+    const QDate inizio(2024, 1, 1);
+    for (int g = 0; g < giorni; g += passo)
+        schede << foglio(inizio.addDays(g).toString(QStringLiteral("dd/MM/yyyy")),
+            QString::number(peso0 + perGiorno * g, 'f', 2).replace('.', ','), obiettivo);
+    return schede;
+}
+
+Rilevazione pesata(const QDate& d, double peso)
+{
+    Rilevazione r;
+    r.data = d;
+    r.peso = peso;
+    return r;
+}
+
 } // namespace
 
 class TestAndamento : public QObject
@@ -92,6 +113,227 @@ private slots:
         const Andamento vuote = CalcolaAndamento(QList<TScheda>(3));
         QVERIFY(vuote.punti.isEmpty());
         QCOMPARE(vuote.esclusi, 3);
+    }
+
+    void tendenza_data()
+    {
+        QTest::addColumn<QList<int>>("giorni"); // days after 1 March 2024
+        QTest::addColumn<QList<double>>("pesi");
+        QTest::addColumn<QList<double>>("attesa");
+        QTest::newRow("one") << QList<int> { 0 } << QList<double> { 80 } << QList<double> { 80 };
+        // 80; +10 % of 2; a day with no weighing carries 80,2 over; then 10 % of (79 - 80,2).
+        QTest::newRow("gap carried over")
+            << QList<int> { 0, 1, 3 } << QList<double> { 80, 82, 79 } << QList<double> { 80, 80.2, 80.08 };
+        // Two weighings of one day count once, as their mean, and share the value.
+        QTest::newRow("same day") << QList<int> { 0, 1, 1 } << QList<double> { 80, 81, 83 }
+                                  << QList<double> { 80, 80.2, 80.2 };
+    }
+    void tendenza()
+    {
+        QFETCH(QList<int>, giorni);
+        QFETCH(QList<double>, pesi);
+        QFETCH(QList<double>, attesa);
+        QList<Rilevazione> punti;
+        for (qsizetype i = 0; i < giorni.size(); ++i)
+            punti << pesata(QDate(2024, 3, 1).addDays(giorni[i]), pesi[i]);
+        QVERIFY(vicini(Tendenza(punti), attesa));
+        QVERIFY(vicini(CalcolaAndamento(punti, 0).tendenza, attesa));
+    }
+
+    // The slope of the trend itself: a trend that falls by 0,1 kg a day falls by 0,7 kg a week,
+    // whatever came before the last four weeks.
+    void ritmoDellaTendenza()
+    {
+        QList<Rilevazione> punti;
+        QList<double> tendenza;
+        for (int g = 0; g < 60; ++g) {
+            punti << pesata(QDate(2024, 3, 1).addDays(g), 0);
+            tendenza << (g < 32 ? 100.0 + g : 90.0 - 0.1 * g);
+        }
+        const std::optional<double> r = Ritmo(punti, tendenza);
+        QVERIFY(r);
+        QVERIFY2(std::abs(*r + 0.7) < 1e-9, qPrintable(QString::number(*r)));
+    }
+
+    void previsione_data()
+    {
+        QTest::addColumn<QList<TScheda>>("schede");
+        QTest::addColumn<int>("esito");
+        QTest::addColumn<double>("ritmo"); // NaN: no rate
+        QTest::addColumn<QString>("testo"); // a pattern for the sentence about the target
+        QTest::addColumn<double>("tolleranza"); // of the rate
+        using E = Previsione::Esito;
+        const QString data = QStringLiteral("Al ritmo attuale il peso obiettivo di 80,00 kg sarà raggiunto intorno al "
+                                            "\\d\\d/\\d\\d/\\d{4}\\.");
+        const double nessuno = qQNaN();
+        QTest::newRow("falling") << dieta(90, -0.05, 60, 1, QStringLiteral("80,00")) << int(E::Data) << -0.35 << data
+                                 << 0.03;
+        QTest::newRow("rising") << dieta(70, 0.05, 60, 1, QStringLiteral("65,00")) << int(E::Allontana) << 0.35
+                                << QStringLiteral(
+                                       "Al ritmo attuale il peso si allontana dal peso obiettivo di 65,00 kg\\.")
+                                << 0.03;
+        QTest::newRow("flat") << dieta(80, 0, 60, 1, QStringLiteral("75,00")) << int(E::TroppoLento) << 0.0
+                              << QStringLiteral(
+                                     "Il peso è quasi fermo: a meno di 0,05 kg a settimana il peso obiettivo "
+                                     "di 75,00 kg non ha una data prevista\\.")
+                              << 0.03;
+        QTest::newRow("too few weighings")
+            << dieta(90, -0.1, 21, 7, QStringLiteral("80,00")) << int(E::DatiInsufficienti) << nessuno
+            << QStringLiteral("Non ci sono ancora dati sufficienti.*80,00 kg\\.") << 0.03;
+        QTest::newRow("under two weeks") << dieta(90, -0.1, 13, 1, QStringLiteral("80,00")) << int(E::DatiInsufficienti)
+                                         << nessuno << QStringLiteral("Non ci sono.*") << 0.03;
+        // Weekly weighings for half a year: four in the last four weeks, 21 days apart.
+        QTest::newRow("weekly") << dieta(90, -0.05, 182, 7, QStringLiteral("80,00")) << int(E::Data) << -0.35 << data
+                                << 0.06;
+        // A month of daily weighings, six weeks without any, then three: too few of late.
+        QList<TScheda> ripresa = dieta(90, -0.05, 30, 1, QStringLiteral("80,00"));
+        for (int g = 72; g < 75; ++g)
+            ripresa << foglio(QDate(2024, 1, 1).addDays(g).toString(QStringLiteral("dd/MM/yyyy")),
+                QStringLiteral("87,00"), QStringLiteral("80,00"));
+        QTest::newRow("gap of weeks") << ripresa << int(E::DatiInsufficienti) << nessuno
+                                      << QStringLiteral("Non ci sono.*") << 0.03;
+        QTest::newRow("target reached") << dieta(85, -0.15, 60, 1, QStringLiteral("80,00")) << int(E::Raggiunto)
+                                        << -1.05 << QStringLiteral("Il peso obiettivo di 80,00 kg è raggiunto\\.")
+                                        << 0.03;
+        QTest::newRow("beyond two years")
+            << dieta(100, -0.01, 60, 1, QStringLiteral("60,00")) << int(E::OltreDueAnni) << -0.07
+            << QStringLiteral("Al ritmo attuale il peso obiettivo di 60,00 kg sarà raggiunto "
+                              "fra oltre due anni\\.")
+            << 0.03;
+        QTest::newRow("no target") << dieta(90, -0.05, 60, 1, QStringLiteral("")) << int(E::SenzaObiettivo) << -0.35
+                                   << QString() << 0.03;
+        // Unreadable dates and weights among the sheets change nothing.
+        QList<TScheda> sporco = dieta(90, -0.05, 60, 1, QStringLiteral("80,00"));
+        sporco.insert(10, foglio(QStringLiteral("31/02/2024"), QStringLiteral("85,00"), QStringLiteral("80,00")));
+        sporco.insert(30, foglio(QStringLiteral("15/01/2024"), QStringLiteral("ottanta"), QStringLiteral("80,00")));
+        sporco.append(foglio(QStringLiteral("05/03/2024"), QStringLiteral("0,00"), QStringLiteral("80,00")));
+        QTest::newRow("unreadable skipped") << sporco << int(E::Data) << -0.35 << data << 0.03;
+    }
+    void previsione()
+    {
+        QFETCH(QList<TScheda>, schede);
+        QFETCH(int, esito);
+        QFETCH(double, ritmo);
+        QFETCH(QString, testo);
+        QFETCH(double, tolleranza);
+        const Andamento a = CalcolaAndamento(schede);
+        const Previsione p = CalcolaPrevisione(a);
+        QCOMPARE(int(p.esito), esito);
+        if (std::isnan(ritmo)) {
+            QVERIFY(!p.ritmo);
+            QCOMPARE(
+                TestoRitmo(p), QStringLiteral("Ultime 4 settimane: dati ancora insufficienti per calcolare il ritmo."));
+        } else {
+            QVERIFY(p.ritmo);
+            // The trend follows a steady change with a lag, at nearly the same pace; weekly
+            // weighings move it in steps, which the four weeks' slope follows less closely.
+            QVERIFY2(std::abs(*p.ritmo - ritmo) < tolleranza, qPrintable(QString::number(*p.ritmo)));
+        }
+        QVERIFY2(QRegularExpression(QStringLiteral("^%1$").arg(testo)).match(TestoPrevisione(p)).hasMatch(),
+            qPrintable(TestoPrevisione(p)));
+        if (p.esito == Previsione::Esito::Data) {
+            // Where the trend's own line meets the target, within a day.
+            const double giorni = (*p.obiettivo - p.ultimaTendenza) / *p.ritmo * 7;
+            QVERIFY(std::abs(p.ultimo.daysTo(p.arrivo) - giorni) <= 1);
+            QVERIFY(p.arrivo <= p.ultimo.addYears(2));
+        }
+        if (QTest::currentDataTag() == QLatin1String("unreadable skipped")) {
+            const Previsione pulita
+                = CalcolaPrevisione(CalcolaAndamento(dieta(90, -0.05, 60, 1, QStringLiteral("80,00"))));
+            QCOMPARE(a.esclusi, 3);
+            QCOMPARE(*p.ritmo, *pulita.ritmo);
+            QCOMPARE(p.arrivo, pulita.arrivo);
+        }
+    }
+
+    void testi_data()
+    {
+        QTest::addColumn<double>("ritmo"); // NaN: none
+        QTest::addColumn<int>("esito");
+        QTest::addColumn<QString>("testoRitmo");
+        QTest::addColumn<QString>("testoPrevisione");
+        using E = Previsione::Esito;
+        QTest::newRow("date") << -0.449 << int(E::Data) << "Ultime 4 settimane: -0,45 kg a settimana"
+                              << "Al ritmo attuale il peso obiettivo di 62,00 kg sarà raggiunto intorno al 12/05/2025.";
+        QTest::newRow("rising") << 0.2 << int(E::Allontana) << "Ultime 4 settimane: +0,20 kg a settimana"
+                                << "Al ritmo attuale il peso si allontana dal peso obiettivo di 62,00 kg.";
+        QTest::newRow("rounds to zero") << -0.004 << int(E::TroppoLento) << "Ultime 4 settimane: 0,00 kg a settimana"
+                                        << "Il peso è quasi fermo: a meno di 0,05 kg a settimana il peso obiettivo di "
+                                           "62,00 kg non ha una data prevista.";
+        QTest::newRow("none") << qQNaN() << int(E::Raggiunto)
+                              << "Ultime 4 settimane: dati ancora insufficienti per calcolare il ritmo."
+                              << "Il peso obiettivo di 62,00 kg è raggiunto.";
+    }
+    void testi()
+    {
+        QFETCH(double, ritmo);
+        QFETCH(int, esito);
+        Previsione p;
+        if (!std::isnan(ritmo))
+            p.ritmo = ritmo;
+        p.esito = Previsione::Esito(esito);
+        p.obiettivo = 62;
+        p.arrivo = QDate(2025, 5, 12);
+        QTEST(TestoRitmo(p), "testoRitmo");
+        QTEST(TestoPrevisione(p), "testoPrevisione");
+    }
+
+    // The height and sex for the bands come from the last sheets that can give them.
+    void staturaESesso()
+    {
+        QList<TScheda> schede = dieta(80, 0, 4, 1, QStringLiteral("75,00"));
+        schede[0][Statura] = QStringLiteral("170");
+        schede[0][Sesso] = QStringLiteral("F");
+        schede[1][Statura] = QStringLiteral("168");
+        schede[2][Statura] = QStringLiteral("1,68"); // metres: out of bounds
+        schede[3][Statura] = QStringLiteral("cento");
+        schede[3][Sesso] = QStringLiteral("X");
+        Andamento a = CalcolaAndamento(schede);
+        QCOMPARE(a.statura, std::optional<double>(168));
+        QCOMPARE(a.scala, std::optional<ScalaImc>(ScalaImc::Donna));
+        for (TScheda& s : schede)
+            s[Statura] = QStringLiteral("260");
+        a = CalcolaAndamento(schede);
+        QVERIFY(!a.statura);
+        QCOMPARE(LeggiStatura(QStringLiteral(" 100 ")), std::optional<double>(100));
+        QCOMPARE(LeggiStatura(QStringLiteral("250")), std::optional<double>(250));
+        QVERIFY(!LeggiStatura(QStringLiteral("99")));
+    }
+
+    // The weight bands of the chart are the calculator's scale: its bounds, and at a weight just
+    // inside each band the calculator gives that band's verdict.
+    void fasce_data()
+    {
+        QTest::addColumn<int>("scala");
+        QTest::addColumn<QList<double>>("limiti"); // index bounds between the bands
+        QTest::newRow("women") << int(ScalaImc::Donna)
+                               << QList<double> { 17.5, 19.1, 25.8, 27.3, 32.3, 35, 40, 50, 60 };
+        QTest::newRow("men") << int(ScalaImc::Uomo) << QList<double> { 17.5, 20.7, 26.4, 27.8, 31.1, 35, 40, 50, 60 };
+    }
+    void fasce()
+    {
+        QFETCH(int, scala);
+        QFETCH(QList<double>, limiti);
+        const ScalaImc sc = ScalaImc(scala);
+        const double statura = 165;
+        const double m2 = 1.65 * 1.65;
+        const QList<FasciaPeso> fasce = FascePeso(statura, sc);
+        QCOMPARE(fasce.size(), limiti.size() + 1);
+        QCOMPARE(fasce.first().da, 0.0);
+        QVERIFY(!fasce.last().a);
+        for (qsizetype i = 0; i < fasce.size(); ++i) {
+            const FasciaPeso& f = fasce.at(i);
+            if (i < limiti.size()) {
+                QVERIFY(f.a);
+                QVERIFY(std::abs(*f.a - limiti[i] * m2) < 1e-9);
+                QCOMPARE(fasce.at(i + 1).da, *f.a);
+            }
+            // A weight in the middle of the band, as the calculator reads it.
+            const double peso = f.a ? (f.da + *f.a) / 2 : f.da + 10;
+            const RisultatoImc r
+                = CalcolaImc(QString::number(peso, 'f', 2).replace('.', ','), QStringLiteral("165"), sc);
+            QCOMPARE(r.verdetto, f.verdetto);
+        }
     }
 
     void nota_data()
