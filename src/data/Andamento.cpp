@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace andamento {
 namespace {
@@ -31,6 +32,67 @@ constexpr int kMassimoIntervalli = 8;
 constexpr int kGiorniEtichettaGiorno = 92;
 
 } // namespace
+
+namespace {
+
+// The text of a field with digits, commas, slashes: no byte of code page 1252 that differs from
+// Latin-1 can make such a field readable, so Latin-1 is the cheaper decoding.
+QString testoCampo(const char* record, int campo)
+{
+    const std::string_view b = BytesCampo(record, campo);
+    return QString::fromLatin1(b.data(), qsizetype(b.size()));
+}
+
+} // namespace
+
+std::optional<Rilevazione> LeggiRilevazione(const char* record)
+{
+    const std::optional<double> peso = positivo(testoCampo(record, Peso));
+    if (!peso)
+        return std::nullopt;
+    const std::optional<QDate> data = impostazioni::leggiData(testoCampo(record, Data));
+    if (!data)
+        return std::nullopt;
+    Rilevazione r;
+    r.data = *data;
+    r.peso = *peso;
+    r.obiettivo = positivo(testoCampo(record, Obiettivo));
+    r.girovita = positivo(testoCampo(record, Girovita));
+    r.kcal = positivo(testoCampo(record, TotKcal_G1));
+    return r;
+}
+
+void Raccolta::aggiungi(const TScheda& s)
+{
+    if (std::optional<Rilevazione> r = LeggiRilevazione(s))
+        m_rilevazioni.append(*r);
+    else
+        ++m_esclusi;
+    if (const std::optional<double> h = LeggiStatura(s[Statura]))
+        m_statura = h;
+    if (const std::optional<ScalaImc> sc = ScalaDaSesso(s[Sesso]))
+        m_scala = sc;
+}
+
+void Raccolta::aggiungi(const char* record)
+{
+    if (std::optional<Rilevazione> r = LeggiRilevazione(record))
+        m_rilevazioni.append(*r);
+    else
+        ++m_esclusi;
+    if (const std::optional<double> h = LeggiStatura(testoCampo(record, Statura)))
+        m_statura = h;
+    if (const std::optional<ScalaImc> sc = ScalaDaSesso(testoCampo(record, Sesso)))
+        m_scala = sc;
+}
+
+Andamento Raccolta::calcola()
+{
+    Andamento a = CalcolaAndamento(std::exchange(m_rilevazioni, {}), std::exchange(m_esclusi, 0));
+    a.statura = std::exchange(m_statura, std::nullopt);
+    a.scala = std::exchange(m_scala, std::nullopt);
+    return a;
+}
 
 std::optional<Rilevazione> LeggiRilevazione(const TScheda& scheda)
 {
@@ -115,24 +177,10 @@ Andamento CalcolaAndamento(QList<Rilevazione> rilevazioni, int esclusi)
 
 Andamento CalcolaAndamento(const QList<TScheda>& schede)
 {
-    QList<Rilevazione> rilevazioni;
-    int esclusi = 0;
-    std::optional<double> statura;
-    std::optional<ScalaImc> scala;
-    for (const TScheda& s : schede) {
-        if (std::optional<Rilevazione> r = LeggiRilevazione(s))
-            rilevazioni.append(*r);
-        else
-            ++esclusi;
-        if (const std::optional<double> h = LeggiStatura(s[Statura]))
-            statura = h;
-        if (const std::optional<ScalaImc> sc = ScalaDaSesso(s[Sesso]))
-            scala = sc;
-    }
-    Andamento a = CalcolaAndamento(std::move(rilevazioni), esclusi);
-    a.statura = statura;
-    a.scala = scala;
-    return a;
+    Raccolta raccolta;
+    for (const TScheda& s : schede)
+        raccolta.aggiungi(s);
+    return raccolta.calcola();
 }
 
 std::optional<double> Ritmo(const QList<Rilevazione>& punti, const QList<double>& tendenza)

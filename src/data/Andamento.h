@@ -53,6 +53,25 @@ inline constexpr int kGiorniMedia = 7;
 
 // The sheet's contribution, or nothing when its date or weight cannot be read or the weight is 0.
 std::optional<Rilevazione> LeggiRilevazione(const TScheda& scheda);
+// The same straight from a record of kDimensioneScheda bytes, reading only the fields it needs.
+std::optional<Rilevazione> LeggiRilevazione(const char* record);
+
+// Gathers a diary's sheets, in file order, into the trend: the placed ones, the sheets left out,
+// the height and the sex. CalcolaAndamento(const QList<TScheda>&) uses one too.
+class Raccolta
+{
+public:
+    void aggiungi(const TScheda& scheda);
+    void aggiungi(const char* record);
+    // Hands the gathered sheets over to CalcolaAndamento; the collector is left empty.
+    Andamento calcola();
+
+private:
+    QList<Rilevazione> m_rilevazioni;
+    int m_esclusi = 0;
+    std::optional<double> m_statura;
+    std::optional<ScalaImc> m_scala;
+};
 
 // The moving average of points already in date order: for each point, the mean of the weights of
 // every point whose date lies in the kGiorniMedia days ending on that point's date, both ends

@@ -3,7 +3,6 @@
 #include "data/Scheda.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 namespace impostazioni {
 namespace {
@@ -61,11 +60,25 @@ QString testoData(const QDate& date)
 
 std::optional<QDate> leggiData(const QString& testo)
 {
-    static const QRegularExpression forma(QStringLiteral("^(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{4})$"));
-    const QRegularExpressionMatch m = forma.match(Rifila(testo));
-    if (!m.hasMatch())
+    // Read by hand: a long diary's charts read a date per sheet.
+    const QStringView t = Rifila(QStringView(testo));
+    qsizetype i = 0;
+    auto numero = [&](int minimo, int massimo, int& valore) {
+        const qsizetype inizio = i;
+        valore = 0;
+        while (i < t.size() && i - inizio < massimo && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'))
+            valore = valore * 10 + (t[i++].unicode() - '0');
+        return i - inizio >= minimo;
+    };
+    int giorno = 0, mese = 0, anno = 0;
+    if (!numero(1, 2, giorno) || i >= t.size())
         return std::nullopt;
-    const QDate data(m.captured(4).toInt(), m.captured(3).toInt(), m.captured(1).toInt());
+    const QChar sep = t[i++];
+    if (sep != QLatin1Char('/') && sep != QLatin1Char('.') && sep != QLatin1Char('-'))
+        return std::nullopt;
+    if (!numero(1, 2, mese) || i >= t.size() || t[i++] != sep || !numero(4, 4, anno) || i != t.size())
+        return std::nullopt;
+    const QDate data(anno, mese, giorno);
     if (!data.isValid())
         return std::nullopt;
     return data;

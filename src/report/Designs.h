@@ -30,12 +30,13 @@ QString testoStampato(int campo, const QString& valore);
 void preparaScheda(Report& repScheda, const TScheda& scheda, const QString& nomeDiario);
 
 // "Andamento del peso": one A4 landscape page with the diary's name, the charts as a picture, the
-// lines under the charts, and the print date.
+// line about the sheets left out, the rate and projection, and the print date.
 inline constexpr const char* kNomeRepAndamento = "Andamento del peso";
 std::unique_ptr<Report> creaRepAndamento();
-// Fills the trend design with the diary's name, the charts' picture (SVG data) and the note, and
-// prepares its page.
-void preparaAndamento(Report& repAndamento, const QString& nomeDiario, const QByteArray& grafico, const QString& nota);
+// Fills the trend design with the diary's name, the charts' picture (SVG data), the note and the
+// rate and projection, and prepares its page.
+void preparaAndamento(Report& repAndamento, const QString& nomeDiario, const QByteArray& grafico, const QString& nota,
+    const QString& previsione);
 
 // A named text box of a design; a missing one is a fault of the design and fails the action.
 TextBox& casella(const Report& report, const QString& nome);

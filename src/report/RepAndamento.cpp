@@ -40,10 +40,12 @@ std::unique_ptr<Report> creaRepAndamento()
         QStringLiteral("Andamento del peso"), verdana(9, Qt::white));
     txtTitolo->fill = kGrigioArdesia;
 
-    Band* master = page->addBand(QStringLiteral("MasterData"), BandKind::MasterData, kAltezzaGrafico + 34);
+    Band* master = page->addBand(QStringLiteral("MasterData"), BandKind::MasterData, kAltezzaGrafico + 58);
     master->addPicture(QStringLiteral("imgGrafico"), QRectF(7.56, 4, kLarghezza, kAltezzaGrafico), QString());
     master->addText(QStringLiteral("txtNota"), QRectF(7.56, kAltezzaGrafico + 10, kLarghezza, 18.90), QString(),
         verdana(8, QColor(0xDC, 0x14, 0x3C)));
+    master->addText(QStringLiteral("txtPrevisione"), QRectF(7.56, kAltezzaGrafico + 32, kLarghezza, 18.90), QString(),
+        verdana(8, QColor(0x1F, 0x4E, 0x79)));
 
     Band* footer = page->addBand(QStringLiteral("Footer"), BandKind::DataFooter, kAltezzaFascia);
     TextBox* txtPagina = footer->addText(QStringLiteral("txtPagina"), QRectF(11.34, 7.56, 1028.03, 18.90),
@@ -53,11 +55,13 @@ std::unique_ptr<Report> creaRepAndamento()
     return rep;
 }
 
-void preparaAndamento(Report& rep, const QString& nomeDiario, const QByteArray& grafico, const QString& nota)
+void preparaAndamento(
+    Report& rep, const QString& nomeDiario, const QByteArray& grafico, const QString& nota, const QString& previsione)
 {
     // The title and the note print as they are: a diary's name is the user's, not an expression.
     casella(rep, QStringLiteral("txtTitolo")).SetText(Rifila(nomeDiario));
     casella(rep, QStringLiteral("txtNota")).SetText(nota);
+    casella(rep, QStringLiteral("txtPrevisione")).SetText(previsione);
     auto* picture = rep.Find<Picture>(QStringLiteral("imgGrafico"));
     if (!picture)
         throw pesalibro::Failure(

@@ -336,6 +336,36 @@ private slots:
         }
     }
 
+    // Straight from the records, reading only a few fields, the trend is the one of the decoded sheets.
+    void dalleSchedeRegistrate()
+    {
+        QList<TScheda> schede = dieta(90, -0.05, 40, 1, QStringLiteral("80,00"));
+        schede[3][Peso] = QStringLiteral("0,00");
+        schede[5][Data] = QStringLiteral("31/02/2024");
+        schede[7][Peso] = QStringLiteral(" 88,5 ");
+        schede[8][Girovita] = QStringLiteral("abc");
+        schede[9][TotKcal_G1] = QStringLiteral("");
+        schede[10][Statura] = QStringLiteral("172");
+        schede[11][Sesso] = QStringLiteral("m");
+        schede[12][Note] = QStringLiteral("città, perché: €");
+        Raccolta raccolta;
+        for (const TScheda& s : schede)
+            raccolta.aggiungi(CodificaScheda(s).constData());
+        const Andamento daiRecord = raccolta.calcola();
+        const Andamento attesa = CalcolaAndamento(schede);
+        QCOMPARE(date(daiRecord), date(attesa));
+        QVERIFY(vicini(pesi(daiRecord), pesi(attesa)));
+        QVERIFY(vicini(daiRecord.tendenza, attesa.tendenza));
+        QCOMPARE(daiRecord.esclusi, 2);
+        QCOMPARE(daiRecord.statura, std::optional<double>(172));
+        QCOMPARE(daiRecord.scala, std::optional<ScalaImc>(ScalaImc::Uomo));
+        for (qsizetype i = 0; i < attesa.punti.size(); ++i) {
+            QCOMPARE(daiRecord.punti[i].obiettivo, attesa.punti[i].obiettivo);
+            QCOMPARE(daiRecord.punti[i].girovita, attesa.punti[i].girovita);
+            QCOMPARE(daiRecord.punti[i].kcal, attesa.punti[i].kcal);
+        }
+    }
+
     void nota_data()
     {
         QTest::addColumn<int>("esclusi");
@@ -368,6 +398,11 @@ private slots:
         QTest::newRow("year first") << "2024/03/05" << QDate();
         QTest::newRow("words") << "oggi" << QDate();
         QTest::newRow("empty") << "" << QDate();
+        QTest::newRow("three-digit day") << "005/03/2024" << QDate();
+        QTest::newRow("five-digit year") << "05/03/20245" << QDate();
+        QTest::newRow("text after") << "05/03/2024 ore 8" << QDate();
+        QTest::newRow("day zero") << "00/03/2024" << QDate();
+        QTest::newRow("separator only") << "5//2024" << QDate();
     }
     void leggiData()
     {

@@ -4,11 +4,12 @@
 #include "data/Impostazioni.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/Stampa.h"
-#include "report/Report.h"
 #include "report/Designs.h"
+#include "report/Report.h"
 #include "ui/common/EditorScheda.h"
 #include "ui/common/Modale.h"
 
+#include <QApplication>
 #include <QAreaSeries>
 #include <QBuffer>
 #include <QChart>
@@ -33,12 +34,23 @@ namespace {
 
 // The series' colours: the measured weight light, its trend strong, the target calm.
 const QColor kColoreRilevato(0x8F, 0xB3, 0xD9);
-const QColor kColoreMedia(0x1F, 0x4E, 0x79);
+const QColor kColoreTendenza(0x1F, 0x4E, 0x79);
+const QColor kColoreMedia(0x6C, 0x8E, 0xB0);
 const QColor kColoreObiettivo(0x2E, 0x8B, 0x57);
 const QColor kColoreGirovita(0xD2, 0x69, 0x1E);
 const QColor kColoreKcal(0xE0, 0x9A, 0x3A);
 const QColor kColoreTesto(0x33, 0x33, 0x33);
 const QColor kColoreGriglia(0xE4, 0xE8, 0xEE);
+
+// The index bands, from the lowest up: lilac and blue below the norm, green for it, then from
+// yellow to deeper reds; light, so that the lines stay the first thing seen.
+const QColor kColoriFasce[] = { QColor(0xE6, 0xDC, 0xF2), QColor(0xDC, 0xEA, 0xF7), QColor(0xE0, 0xF2, 0xE0),
+    QColor(0xFB, 0xF6, 0xD8), QColor(0xFC, 0xEB, 0xD4), QColor(0xFA, 0xDF, 0xD6), QColor(0xF7, 0xD3, 0xCE),
+    QColor(0xF3, 0xC6, 0xC3), QColor(0xEE, 0xB9, 0xB8), QColor(0xE8, 0xAC, 0xAC) };
+
+// Diaries of up to this many sheets are read as the window is built; longer ones once it is on
+// screen, so that it appears at once whatever the diary's length.
+constexpr qint64 kSchedeSubito = 5000;
 
 // The card that holds the two charts, and the charts' places on it.
 const QRect kRiquadro(8, 80, 948, 520);
@@ -61,6 +73,33 @@ double istante(const QDate& d)
 {
     return double(QDateTime(d, QTime(12, 0)).toMSecsSinceEpoch());
 }
+
+// The same for many dates, without a time-zone lookup for each: the zone's offset is looked up
+// at the first and last day of a month, and only a month where they differ (the change to or
+// from summer time) is looked up day by day.
+class Istanti
+{
+public:
+    double operator()(const QDate& d)
+    {
+        const int mese = d.year() * 12 + d.month();
+        if (mese != m_mese) {
+            m_mese = mese;
+            const QDate primo(d.year(), d.month(), 1);
+            m_scarto = scarto(primo);
+            m_costante = m_scarto == scarto(primo.addDays(primo.daysInMonth() - 1));
+        }
+        const qint64 s = m_costante ? m_scarto : scarto(d);
+        return double((d.toJulianDay() - kGiornoEpoca) * 86400000 + 12 * 3600000 - s * 1000);
+    }
+
+private:
+    static qint64 scarto(const QDate& d) { return QDateTime(d, QTime(12, 0)).offsetFromUtc(); }
+    static constexpr qint64 kGiornoEpoca = 2440588; // 1 January 1970
+    int m_mese = -1;
+    qint64 m_scarto = 0;
+    bool m_costante = true;
+};
 
 QFont fontGrafico(int points, bool bold = false)
 {
@@ -194,6 +233,55 @@ private:
 
 } // namespace
 
+// The weight chart's view: draws the index bands of the person's height behind the series, as
+// weights on the chart's weight scale, each with its verdict at the right edge.
+class VistaPeso : public QChartView
+{
+public:
+    VistaPeso(QChart* chart, QWidget* parent, QValueAxis* asse)
+        : QChartView(chart, parent)
+        , m_asse(asse)
+    {
+    }
+    void impostaFasce(const QList<andamento::FasciaPeso>& fasce)
+    {
+        m_fasce = fasce;
+        resetCachedContent();
+        viewport()->update();
+    }
+
+protected:
+    void drawBackground(QPainter* painter, const QRectF& rect) override
+    {
+        QChartView::drawBackground(painter, rect);
+        const QRectF area = chart()->plotArea();
+        const double lo = m_asse->min(), hi = m_asse->max();
+        if (m_fasce.isEmpty() || !(hi > lo) || area.isEmpty())
+            return;
+        auto y = [&](double peso) { return area.bottom() - (peso - lo) / (hi - lo) * area.height(); };
+        painter->save();
+        painter->setClipRect(area);
+        painter->setFont(ui::carattere(QStringLiteral("Verdana"), 7, true));
+        for (qsizetype i = 0; i < m_fasce.size(); ++i) {
+            const andamento::FasciaPeso& f = m_fasce.at(i);
+            const double alto = f.a ? y(*f.a) : area.top();
+            const QRectF fascia = QRectF(QPointF(area.left(), alto), QPointF(area.right(), y(f.da))).intersected(area);
+            if (fascia.height() <= 0)
+                continue;
+            painter->fillRect(fascia, kColoriFasce[std::min<qsizetype>(i, std::size(kColoriFasce) - 1)]);
+            if (fascia.height() >= 12) {
+                painter->setPen(QColor(0x55, 0x5F, 0x6B));
+                painter->drawText(fascia.adjusted(6, 1, -6, -1), Qt::AlignRight | Qt::AlignTop, f.verdetto);
+            }
+        }
+        painter->restore();
+    }
+
+private:
+    QValueAxis* m_asse;
+    QList<andamento::FasciaPeso> m_fasce;
+};
+
 TfrmAndamento::TfrmAndamento(QWidget* owner, EditorScheda* editor)
     : ui::Dialogo(owner, QStringLiteral("frmAndamento"), QStringLiteral(" Andamento del peso"), QSize(980, 680),
         ui::colori::bluAcciaio, Qt::white, QSize(964, 664))
@@ -223,16 +311,40 @@ TfrmAndamento::TfrmAndamento(QWidget* owner, EditorScheda* editor)
     pal.setColor(QPalette::WindowText, ui::colori::cremisi);
     lblNota->setPalette(pal);
 
+    lblPrevisione = new QLabel(pan);
+    lblPrevisione->setObjectName(QStringLiteral("lblPrevisione"));
+    lblPrevisione->setGeometry(166, 624, 632, 38);
+    lblPrevisione->setFont(ui::carattere(QStringLiteral("Verdana"), 8, true));
+    lblPrevisione->setAlignment(Qt::AlignCenter);
+    lblPrevisione->setWordWrap(true);
+    pal = lblPrevisione->palette();
+    pal.setColor(QPalette::WindowText, kColoreTendenza);
+    lblPrevisione->setPalette(pal);
+
     btnChiudi = ui::pulsante(pan, QStringLiteral("btnChiudi"), QRect(8, 628, 150, 30), QStringLiteral("Chiudi"), 9);
     btnStampa = ui::pulsante(pan, QStringLiteral("btnStampa"), QRect(806, 628, 150, 30), QStringLiteral("Stampa"), 9);
     setTabOrder(btnStampa, btnChiudi);
     connect(btnStampa, &QPushButton::clicked, this, &TfrmAndamento::btnStampaClick);
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmAndamento::btnChiudiClick);
 
+    const QString percorso = Rifila(m_editor->fileArchivio());
+    const QFileInfo info(percorso);
+    riempiGrafici(); // the empty charts, until the diary is read
+    if (!info.exists() || info.size() / kDimensioneScheda <= kSchedeSubito)
+        leggiERiempi();
+    ui::centra(this, owner);
+}
+
+void TfrmAndamento::leggiERiempi()
+{
     carica();
     riempiGrafici();
     lblNota->setText(andamento::NotaEsclusi(m_dati.esclusi));
-    ui::centra(this, owner);
+    QString righe = andamento::TestoRitmo(m_previsione);
+    if (const QString p = andamento::TestoPrevisione(m_previsione); !p.isEmpty())
+        righe += (righe.endsWith(QLatin1Char('.')) ? QStringLiteral(" ") : QStringLiteral(". ")) + p;
+    lblPrevisione->setText(righe);
+    m_pronto = true;
 }
 
 TfrmAndamento::~TfrmAndamento() = default;
@@ -255,12 +367,19 @@ void TfrmAndamento::costruisciGrafici()
     m_serieRilevato->setColor(kColoreRilevato);
     m_serieRilevato->setBorderColor(kColoreRilevato);
 
+    m_serieTendenza = serie<QLineSeries>(m_peso, QStringLiteral("Tendenza"), m_datePeso, m_assePeso);
+    m_serieTendenza->setPen(QPen(kColoreTendenza, 2.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+
+    // The average stays as a thin line: the trend is the one to read, the average shows the week.
     m_serieMedia = serie<QLineSeries>(m_peso, QStringLiteral("Media mobile 7 giorni"), m_datePeso, m_assePeso);
-    m_serieMedia->setPen(QPen(kColoreMedia, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    m_serieMedia->setPen(QPen(kColoreMedia, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 
     m_serieObiettivo = serie<QLineSeries>(m_peso, QStringLiteral("Peso obiettivo"), m_datePeso, m_assePeso);
     QPen obiettivo(kColoreObiettivo, 1.8, Qt::DashLine);
     m_serieObiettivo->setPen(obiettivo);
+
+    m_seriePrevisione = serie<QLineSeries>(m_peso, QStringLiteral("Previsione"), m_datePeso, m_assePeso);
+    m_seriePrevisione->setPen(QPen(kColoreTendenza, 2, Qt::DashLine, Qt::RoundCap));
 
     m_serieGirovita = serie<QLineSeries>(m_peso, QStringLiteral("Girovita"), m_datePeso, m_asseGirovita);
     m_serieGirovita->setPen(QPen(kColoreGirovita, 1.5));
@@ -281,13 +400,13 @@ void TfrmAndamento::costruisciGrafici()
     m_serieKcal->setPen(QPen(kColoreKcal, 1));
 
     new ui::Rettangolo(pan, QStringLiteral("shpGrafici"), kRiquadro, Qt::white, ui::colori::grano);
-    grfPeso = new QChartView(m_peso, pan);
+    grfPeso = new VistaPeso(m_peso, pan, m_assePeso);
     grfPeso->setObjectName(QStringLiteral("grfPeso"));
     grfPeso->setGeometry(kPostoPeso);
     grfKcal = new QChartView(m_kcal, pan);
     grfKcal->setObjectName(QStringLiteral("grfKcal"));
     grfKcal->setGeometry(kPostoKcal);
-    for (QChartView* v : { grfPeso, grfKcal }) {
+    for (QChartView* v : { static_cast<QChartView*>(grfPeso), grfKcal }) {
         v->setRenderHint(QPainter::Antialiasing);
         v->setFrameShape(QFrame::NoFrame);
         v->setStyleSheet(QStringLiteral("background: transparent"));
@@ -313,8 +432,7 @@ void TfrmAndamento::costruisciGrafici()
 
 void TfrmAndamento::carica()
 {
-    QList<andamento::Rilevazione> rilevazioni;
-    int esclusi = 0;
+    andamento::Raccolta raccolta;
     const QString percorso = Rifila(m_editor->fileArchivio());
     // The window writes nothing: a diary without its file is simply empty here.
     if (QFileInfo::exists(percorso)) {
@@ -322,12 +440,10 @@ void TfrmAndamento::carica()
         try {
             file = ApriSchede(percorso);
             const qint64 n = NumeroSchede(*file);
+            char record[kDimensioneScheda];
             for (qint64 k = 0; k < n; ++k) {
-                if (std::optional<andamento::Rilevazione> r
-                    = andamento::LeggiRilevazione(DecodificaScheda(LeggiScheda(*file, k))))
-                    rilevazioni.append(*r);
-                else
-                    ++esclusi;
+                LeggiScheda(*file, k, record);
+                raccolta.aggiungi(record);
             }
             ChiudiSchede(*file);
         } catch (const ArchivioError& e) {
@@ -340,30 +456,46 @@ void TfrmAndamento::carica()
             }
         }
     }
-    m_dati = andamento::CalcolaAndamento(std::move(rilevazioni), esclusi);
+    m_dati = raccolta.calcola();
+    m_previsione = andamento::CalcolaPrevisione(m_dati);
+    m_fasce = m_dati.statura && m_dati.scala ? andamento::FascePeso(*m_dati.statura, *m_dati.scala)
+                                             : QList<andamento::FasciaPeso>();
 }
 
 void TfrmAndamento::riempiGrafici()
 {
     const auto& punti = m_dati.punti;
     const QDate oggi = impostazioni::oggi();
-    m_asse = punti.isEmpty() ? andamento::PianoAsseDate(oggi, oggi)
-                             : andamento::PianoAsseDate(punti.first().data, punti.last().data);
+    const bool previsto = m_previsione.esito == andamento::Previsione::Esito::Data;
+    // The dates reach the projected one, but by no more than half the diary's span (four weeks at
+    // least), so that a far date does not squeeze the diary: the dashed line then leaves the chart
+    // heading for the target, and the sentence below gives the date.
+    QDate fine = punti.isEmpty() ? oggi : punti.last().data;
+    if (previsto) {
+        const qint64 margine = std::max<qint64>(28, punti.first().data.daysTo(fine) / 2);
+        fine = std::min(m_previsione.arrivo, fine.addDays(margine));
+    }
+    m_asse
+        = punti.isEmpty() ? andamento::PianoAsseDate(oggi, oggi) : andamento::PianoAsseDate(punti.first().data, fine);
     impostaAsseDate(m_datePeso, m_asse);
     impostaAsseDate(m_dateKcal, m_asse);
 
-    QList<QPointF> rilevato, media, obiettivo, girovita, kcal;
+    QList<QPointF> rilevato, tendenza, media, obiettivo, girovita, kcal;
+    rilevato.reserve(punti.size());
+    Istanti istanteDi;
     double pesoMin = qInf(), pesoMax = -qInf(), vitaMin = qInf(), vitaMax = -qInf(), kcalMax = 0;
     std::optional<double> ultimoObiettivo;
     for (qsizetype i = 0; i < punti.size(); ++i) {
         const andamento::Rilevazione& p = punti.at(i);
-        const double x = istante(p.data);
+        const double x = istanteDi(p.data);
         rilevato.append(QPointF(x, p.peso));
         pesoMin = std::min({ pesoMin, p.peso, m_dati.mediaMobile.at(i) });
         pesoMax = std::max({ pesoMax, p.peso, m_dati.mediaMobile.at(i) });
-        // The average is one value per date.
-        if (i + 1 == punti.size() || punti.at(i + 1).data != p.data)
+        // The average and the trend are one value per date.
+        if (i + 1 == punti.size() || punti.at(i + 1).data != p.data) {
             media.append(QPointF(x, m_dati.mediaMobile.at(i)));
+            tendenza.append(QPointF(x, m_dati.tendenza.at(i)));
+        }
         if (p.obiettivo) {
             // The target holds until a sheet sets another: drawn as steps, not slopes.
             if (ultimoObiettivo && *ultimoObiettivo != *p.obiettivo)
@@ -391,12 +523,19 @@ void TfrmAndamento::riempiGrafici()
             kcalMax = std::max(kcalMax, *p.kcal);
         }
     }
+    QList<QPointF> previsione;
+    if (previsto) {
+        previsione = { QPointF(istanteDi(m_previsione.ultimo), m_previsione.ultimaTendenza),
+            QPointF(istanteDi(m_previsione.arrivo), *m_previsione.obiettivo) };
+    }
     // Two points a pixel at most: a long diary draws as fast as a short one.
-    const double x0 = istante(m_asse.inizio);
-    const double x1 = istante(m_asse.fine);
+    const double x0 = istanteDi(m_asse.inizio);
+    const double x1 = istanteDi(m_asse.fine);
     const int colonne = int(m_peso->plotArea().width()) * 2;
     m_serieRilevato->replace(andamento::Sfoltisci(rilevato, x0, x1, colonne));
+    m_serieTendenza->replace(andamento::Sfoltisci(tendenza, x0, x1, colonne));
     m_serieMedia->replace(andamento::Sfoltisci(media, x0, x1, colonne));
+    m_seriePrevisione->replace(previsione);
     m_serieObiettivo->replace(andamento::Sfoltisci(obiettivo, x0, x1, colonne));
     m_serieGirovita->replace(andamento::Sfoltisci(girovita, x0, x1, colonne));
     m_serieKcal->upperSeries()->replace(andamento::Sfoltisci(kcal, x0, x1, colonne));
@@ -405,12 +544,32 @@ void TfrmAndamento::riempiGrafici()
     impostaScala(m_asseGirovita, vitaMin, vitaMax, 2, 60, 120);
     impostaScala(m_asseKcal, 0, std::max(kcalMax, 500.0), 0, 0, 2500);
     m_asseKcal->setMin(0);
+    grfPeso->impostaFasce(m_fasce);
 }
 
 void TfrmAndamento::showEvent(QShowEvent* event)
 {
     ui::Dialogo::showEvent(event);
-    if (event->spontaneous() || m_erroreLettura.isEmpty())
+    if (event->spontaneous())
+        return;
+    if (!m_pronto) {
+        // A long diary: read once the window stands, with the busy cursor meanwhile.
+        QTimer::singleShot(0, this, [this] {
+            if (m_pronto)
+                return;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            leggiERiempi();
+            QApplication::restoreOverrideCursor();
+            segnalaErrore();
+        });
+        return;
+    }
+    segnalaErrore();
+}
+
+void TfrmAndamento::segnalaErrore()
+{
+    if (m_erroreLettura.isEmpty())
         return;
     // Once the window stands: the chart shows what could be read, and the user is told it is not all.
     const QString errore = m_erroreLettura;
@@ -450,7 +609,8 @@ QByteArray TfrmAndamento::disegnoSvg() const
 
 void TfrmAndamento::btnStampaClick()
 {
-    report::preparaAndamento(*repAndamento, m_editor->nomeDiario(), disegnoSvg(), lblNota->text());
+    report::preparaAndamento(
+        *repAndamento, m_editor->nomeDiario(), disegnoSvg(), lblNota->text(), lblPrevisione->text());
     repAndamento->Print(pesalibro::stampante(), this);
 }
 
