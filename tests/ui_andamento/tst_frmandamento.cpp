@@ -33,6 +33,7 @@
 #include <QValueAxis>
 #include <QXYSeries>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -80,14 +81,6 @@ QList<QPointF> punti(QAbstractSeries* s)
     if (auto* area = qobject_cast<QAreaSeries*>(s))
         return area->upperSeries()->points();
     return static_cast<QXYSeries*>(s)->points();
-}
-
-QList<QPointF> barre(QChart* kcal)
-{
-    for (QAbstractSeries* s : kcal->series())
-        if (s->name() == QLatin1String("Totale kcal"))
-            return punti(s);
-    return {};
 }
 
 QAbstractSeries* serieDi(QChart* chart, const QString& nome)
@@ -199,7 +192,7 @@ private slots:
 
         QChart* peso = w->graficoPeso();
         const QDate d5(2024, 3, 5), d10(2024, 3, 10), d18(2024, 3, 18);
-        QCOMPARE(punti(serieDi(peso, QStringLiteral("Peso rilevato"))),
+        QCOMPARE(w->rilevati(),
             QList<QPointF>({ { x(d5), 81 }, { x(d10), 80 }, { x(d10), 79 }, { x(d18), 78.5 }, { x(d18), 78.5 } }));
         QCOMPARE(punti(serieDi(peso, QStringLiteral("Media mobile 7 giorni"))),
             QList<QPointF>({ { x(d5), 81 }, { x(d10), 80 }, { x(d18), 78.5 } }));
@@ -219,12 +212,23 @@ private slots:
             QList<QPointF>({ { x(d5), 96 }, { x(d10), 95 }, { x(d18), 94 } }));
         // One bar a day, seven tenths of the day wide, as tall as the day's largest total.
         const double h = 0.35 * 24 * 3600 * 1000;
-        QCOMPARE(barre(w->graficoKcal()),
+        QCOMPARE(w->barre(),
             QList<QPointF>({ { x(d5) - h, 0 }, { x(d5) - h, 1500 }, { x(d5) + h, 1500 }, { x(d5) + h, 0 },
                 { x(d10) - h, 0 }, { x(d10) - h, 2400 }, { x(d10) + h, 2400 }, { x(d10) + h, 0 }, { x(d18) - h, 0 },
                 { x(d18) - h, 1700 }, { x(d18) + h, 1700 }, { x(d18) + h, 0 } }));
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblNota"))->text(),
             QStringLiteral("2 schede senza data o peso valido non sono nel grafico."));
+        // The three bars are drawn, each some pixels wide, the tallest the tallest.
+        const QImage kcal = w->findChild<QChartView*>(QStringLiteral("grfKcal"))->grab().toImage();
+        QList<int> colonne;
+        for (int xx = 0; xx < kcal.width(); ++xx)
+            for (int yy = 0; yy < kcal.height(); ++yy)
+                if (QColor(kcal.pixel(xx, yy)) == QColor(0xE0, 0x9A, 0x3A)) {
+                    colonne << yy;
+                    break;
+                }
+        QVERIFY2(colonne.size() >= 3 * 10, qPrintable(QString::number(colonne.size())));
+        QVERIFY(*std::min_element(colonne.begin(), colonne.end()) < kcal.height() / 2);
 
         // Both charts over the same dates, every point inside them, every value inside its scale.
         auto* datePeso = qobject_cast<QDateTimeAxis*>(peso->axes(Qt::Horizontal).value(0));
@@ -531,7 +535,7 @@ private slots:
         // Read once the window is on screen.
         QTRY_VERIFY(w->pronto());
         QCOMPARE(w->dati().punti.size(), 12000);
-        const QList<QPointF> disegnati = punti(serieDi(w->graficoPeso(), QStringLiteral("Peso rilevato")));
+        const QList<QPointF> disegnati = w->rilevati();
         QVERIFY(disegnati.size() < 12000);
         QVERIFY(disegnati.size() <= int(w->graficoPeso()->plotArea().width()) * 2 * 4);
         QVERIFY(disegnati.contains(QPointF(x(inizio.addDays(7000)), 99.9)));

@@ -234,15 +234,25 @@ private:
 } // namespace
 
 // The weight chart's view: draws the index bands of the person's height behind the series, as
-// weights on the chart's weight scale, each with its verdict at the right edge.
+// weights on the chart's weight scale, each with its verdict at the right edge, and over them the
+// measured weights as dots. The chart's scatter series holds no points and only names the dots
+// in the legend: the toolkit makes an item of every marker, which takes long for a long diary.
 class VistaPeso : public QChartView
 {
 public:
-    VistaPeso(QChart* chart, QWidget* parent, QValueAxis* asse)
+    VistaPeso(QChart* chart, QWidget* parent, QDateTimeAxis* date, QValueAxis* asse)
         : QChartView(chart, parent)
+        , m_date(date)
         , m_asse(asse)
     {
     }
+    void impostaRilevati(QList<QPointF> punti)
+    {
+        m_rilevati = std::move(punti);
+        resetCachedContent();
+        viewport()->update();
+    }
+    const QList<QPointF>& rilevati() const { return m_rilevati; }
     void impostaFasce(const QList<andamento::FasciaPeso>& fasce)
     {
         m_fasce = fasce;
@@ -256,9 +266,31 @@ protected:
         QChartView::drawBackground(painter, rect);
         const QRectF area = chart()->plotArea();
         const double lo = m_asse->min(), hi = m_asse->max();
-        if (m_fasce.isEmpty() || !(hi > lo) || area.isEmpty())
+        if (!(hi > lo) || area.isEmpty())
             return;
         auto y = [&](double peso) { return area.bottom() - (peso - lo) / (hi - lo) * area.height(); };
+        disegnaFasce(painter, area, y);
+        const double x0 = double(m_date->min().toMSecsSinceEpoch());
+        const double x1 = double(m_date->max().toMSecsSinceEpoch());
+        if (m_rilevati.isEmpty() || !(x1 > x0))
+            return;
+        QPolygonF punti;
+        punti.reserve(m_rilevati.size());
+        for (const QPointF& p : m_rilevati)
+            punti << QPointF(area.left() + (p.x() - x0) / (x1 - x0) * area.width(), y(p.y()));
+        painter->save();
+        painter->setClipRect(area.adjusted(-3, -3, 3, 3));
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(kColoreRilevato, 4.5, Qt::SolidLine, Qt::RoundCap));
+        painter->drawPoints(punti);
+        painter->restore();
+    }
+
+private:
+    template <class Y> void disegnaFasce(QPainter* painter, const QRectF& area, Y y)
+    {
+        if (m_fasce.isEmpty())
+            return;
         painter->save();
         painter->setClipRect(area);
         painter->setFont(ui::carattere(QStringLiteral("Verdana"), 7, true));
@@ -277,9 +309,72 @@ protected:
         painter->restore();
     }
 
-private:
+    QDateTimeAxis* m_date;
     QValueAxis* m_asse;
     QList<andamento::FasciaPeso> m_fasce;
+    QList<QPointF> m_rilevati;
+};
+
+// The kcal chart's view: draws the day bars itself, over the plot area, one filled rectangle a
+// pixel column at most. The chart's own area series holds no points and only names the bars in
+// the legend: an area of thousands of points takes the toolkit a second to fill.
+class VistaKcal : public QChartView
+{
+public:
+    VistaKcal(QChart* chart, QWidget* parent, QDateTimeAxis* date, QValueAxis* asse)
+        : QChartView(chart, parent)
+        , m_date(date)
+        , m_asse(asse)
+    {
+    }
+    void impostaBarre(QList<QPointF> barre)
+    {
+        m_barre = std::move(barre);
+        resetCachedContent();
+        viewport()->update();
+    }
+    const QList<QPointF>& barre() const { return m_barre; }
+
+protected:
+    void drawForeground(QPainter* painter, const QRectF& rect) override
+    {
+        QChartView::drawForeground(painter, rect);
+        const QRect area = chart()->plotArea().toRect();
+        const double x0 = double(m_date->min().toMSecsSinceEpoch());
+        const double x1 = double(m_date->max().toMSecsSinceEpoch());
+        const double lo = m_asse->min(), hi = m_asse->max();
+        if (m_barre.size() < 4 || !(x1 > x0) || !(hi > lo) || area.isEmpty())
+            return;
+        // The tallest bar of each pixel column, then one rectangle per run of equal heights.
+        std::vector<int> alto(size_t(area.width()), -1);
+        for (qsizetype i = 0; i + 3 < m_barre.size(); i += 4) {
+            const double sinistra = (m_barre.at(i).x() - x0) / (x1 - x0) * area.width();
+            const double destra = (m_barre.at(i + 3).x() - x0) / (x1 - x0) * area.width();
+            const int h
+                = int(std::lround(std::clamp((m_barre.at(i + 1).y() - lo) / (hi - lo), 0.0, 1.0) * area.height()));
+            const int c0 = std::max(0, int(std::floor(sinistra)));
+            const int c1 = std::min(area.width() - 1, std::max(c0, int(std::ceil(destra)) - 1));
+            for (int c = c0; c <= c1; ++c)
+                alto[size_t(c)] = std::max(alto[size_t(c)], h);
+        }
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        for (int c = 0; c < area.width();) {
+            const int h = alto[size_t(c)];
+            int fine = c + 1;
+            while (fine < area.width() && alto[size_t(fine)] == h)
+                ++fine;
+            if (h > 0)
+                painter->fillRect(QRect(area.left() + c, area.bottom() + 1 - h, fine - c, h), kColoreKcal);
+            c = fine;
+        }
+        painter->restore();
+    }
+
+private:
+    QDateTimeAxis* m_date;
+    QValueAxis* m_asse;
+    QList<QPointF> m_barre;
 };
 
 TfrmAndamento::TfrmAndamento(QWidget* owner, EditorScheda* editor)
@@ -389,8 +484,7 @@ void TfrmAndamento::costruisciGrafici()
     m_kcal = nuovoGrafico();
     m_dateKcal = nuovoAsseDate(m_kcal);
     m_asseKcal = asseValori(m_kcal, Qt::AlignLeft, QStringLiteral("kcal del giorno"));
-    // The bars are one area over the base line; its outline keeps a bar seen where a day is
-    // narrower than a pixel.
+    // The bars are drawn by the view (VistaKcal); the series gives them their place in the legend.
     m_serieKcal = new QAreaSeries(new QLineSeries);
     m_serieKcal->setName(QStringLiteral("Totale kcal"));
     m_kcal->addSeries(m_serieKcal);
@@ -400,13 +494,13 @@ void TfrmAndamento::costruisciGrafici()
     m_serieKcal->setPen(QPen(kColoreKcal, 1));
 
     new ui::Rettangolo(pan, QStringLiteral("shpGrafici"), kRiquadro, Qt::white, ui::colori::grano);
-    grfPeso = new VistaPeso(m_peso, pan, m_assePeso);
+    grfPeso = new VistaPeso(m_peso, pan, m_datePeso, m_assePeso);
     grfPeso->setObjectName(QStringLiteral("grfPeso"));
     grfPeso->setGeometry(kPostoPeso);
-    grfKcal = new QChartView(m_kcal, pan);
+    grfKcal = new VistaKcal(m_kcal, pan, m_dateKcal, m_asseKcal);
     grfKcal->setObjectName(QStringLiteral("grfKcal"));
     grfKcal->setGeometry(kPostoKcal);
-    for (QChartView* v : { static_cast<QChartView*>(grfPeso), grfKcal }) {
+    for (QChartView* v : { static_cast<QChartView*>(grfPeso), static_cast<QChartView*>(grfKcal) }) {
         v->setRenderHint(QPainter::Antialiasing);
         v->setFrameShape(QFrame::NoFrame);
         v->setStyleSheet(QStringLiteral("background: transparent"));
@@ -532,13 +626,13 @@ void TfrmAndamento::riempiGrafici()
     const double x0 = istanteDi(m_asse.inizio);
     const double x1 = istanteDi(m_asse.fine);
     const int colonne = int(m_peso->plotArea().width()) * 2;
-    m_serieRilevato->replace(andamento::Sfoltisci(rilevato, x0, x1, colonne));
+    grfPeso->impostaRilevati(andamento::Sfoltisci(rilevato, x0, x1, colonne));
     m_serieTendenza->replace(andamento::Sfoltisci(tendenza, x0, x1, colonne));
     m_serieMedia->replace(andamento::Sfoltisci(media, x0, x1, colonne));
     m_seriePrevisione->replace(previsione);
     m_serieObiettivo->replace(andamento::Sfoltisci(obiettivo, x0, x1, colonne));
     m_serieGirovita->replace(andamento::Sfoltisci(girovita, x0, x1, colonne));
-    m_serieKcal->upperSeries()->replace(andamento::Sfoltisci(kcal, x0, x1, colonne));
+    grfKcal->impostaBarre(std::move(kcal));
 
     impostaScala(m_assePeso, pesoMin, pesoMax, 1, 50, 100);
     impostaScala(m_asseGirovita, vitaMin, vitaMax, 2, 60, 120);
@@ -580,6 +674,16 @@ void TfrmAndamento::segnalaErrore()
                            "mostra solo le schede lette.\r\n\r\n%1")
                 .arg(errore));
     });
+}
+
+const QList<QPointF>& TfrmAndamento::rilevati() const
+{
+    return grfPeso->rilevati();
+}
+
+const QList<QPointF>& TfrmAndamento::barre() const
+{
+    return grfKcal->barre();
 }
 
 QByteArray TfrmAndamento::disegnoSvg() const

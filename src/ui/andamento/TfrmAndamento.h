@@ -27,6 +27,7 @@ class QValueAxis;
 QT_END_NAMESPACE
 
 class VistaPeso;
+class VistaKcal;
 
 // " Andamento del peso": the open diary's weight over time with its smoothed trend, the seven-day
 // moving average, the target and the projection to it over the index bands of the person's
@@ -49,6 +50,11 @@ public:
     bool pronto() const { return m_pronto; }
     QChart* graficoPeso() const { return m_peso; }
     QChart* graficoKcal() const { return m_kcal; }
+    // The measured weights as drawn: every one, or for a long diary a few a pixel column.
+    const QList<QPointF>& rilevati() const;
+    // The day bars of the kcal chart: four corners each, left foot, left top, right top, right
+    // foot, one bar a date as tall as the date's largest total.
+    const QList<QPointF>& barre() const;
 
     // Both charts, one above the other as on screen, drawn as an SVG picture for the printout.
     QByteArray disegnoSvg() const;
@@ -77,7 +83,7 @@ private:
 
     QLabel* lblNome;
     VistaPeso* grfPeso;
-    QChartView* grfKcal;
+    VistaKcal* grfKcal;
     QLabel* lblNota;
     QLabel* lblPrevisione;
     QPushButton* btnStampa;
