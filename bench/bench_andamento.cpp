@@ -2,7 +2,9 @@
 // click on the record list's Grafico to the window's first painting (on screen) and to its last
 // painting (everything drawn: trend, bands, projection, bars), both taken from the paint events
 // the window's widgets receive. Also the paintings of each chart, to show none is drawn twice.
+// A long diary's window shows its empty charts first and paints them once more with the data.
 //   build/bench/bench_andamento [sheets...] [-r repetitions]     (default 2000 100000, 7)
+// With BENCH_TRACCIA set, every painting of the window's widgets is listed on stderr.
 #include "Banco.h"
 
 #include "data/Impostazioni.h"

@@ -4,6 +4,7 @@
 #include "data/Valori.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -18,6 +19,11 @@ std::optional<double> positivo(const QString& testo)
     if (!v || !std::isfinite(*v) || *v <= 0)
         return std::nullopt;
     return v;
+}
+
+bool staturaAmmessa(double cm)
+{
+    return cm >= kStaturaMinima && cm <= kStaturaMassima;
 }
 
 // A number with two decimals and the decimal comma, as weights are written.
@@ -43,22 +49,53 @@ QString testoCampo(const char* record, int campo)
     return QString::fromLatin1(b.data(), qsizetype(b.size()));
 }
 
+// positivo() of a field's bytes. The usual shapes (digits, a comma, digits) are read straight from
+// the bytes, correctly rounded as LeggiNumero reads them; any other text goes the long way.
+std::optional<double> positivoCampo(const char* record, int campo)
+{
+    const std::string_view b = BytesCampo(record, campo);
+    char numero[32];
+    size_t n = 0, cifre = 0;
+    bool virgola = false, semplice = !b.empty() && b.size() < sizeof numero;
+    for (size_t i = 0; semplice && i < b.size(); ++i) {
+        const char c = b[i];
+        if (c >= '0' && c <= '9') {
+            numero[n++] = c;
+            ++cifre;
+        } else if (c == ',' && !virgola) {
+            virgola = true;
+            numero[n++] = '.';
+        } else {
+            semplice = false;
+        }
+    }
+    if (!semplice || cifre == 0)
+        return positivo(testoCampo(record, campo));
+    if (numero[n - 1] == '.')
+        --n;
+    double v = 0;
+    const auto [fine, errore] = std::from_chars(numero, numero + n, v);
+    if (errore != std::errc() || fine != numero + n || !std::isfinite(v) || v <= 0)
+        return std::nullopt;
+    return v;
+}
+
 } // namespace
 
 std::optional<Rilevazione> LeggiRilevazione(const char* record)
 {
-    const std::optional<double> peso = positivo(testoCampo(record, Peso));
+    const std::optional<double> peso = positivoCampo(record, Peso);
     if (!peso)
         return std::nullopt;
-    const std::optional<QDate> data = impostazioni::leggiData(testoCampo(record, Data));
+    const std::optional<QDate> data = impostazioni::leggiData(BytesCampo(record, Data));
     if (!data)
         return std::nullopt;
     Rilevazione r;
     r.data = *data;
     r.peso = *peso;
-    r.obiettivo = positivo(testoCampo(record, Obiettivo));
-    r.girovita = positivo(testoCampo(record, Girovita));
-    r.kcal = positivo(testoCampo(record, TotKcal_G1));
+    r.obiettivo = positivoCampo(record, Obiettivo);
+    r.girovita = positivoCampo(record, Girovita);
+    r.kcal = positivoCampo(record, TotKcal_G1);
     return r;
 }
 
@@ -80,10 +117,12 @@ void Raccolta::aggiungi(const char* record)
         m_rilevazioni.append(*r);
     else
         ++m_esclusi;
-    if (const std::optional<double> h = LeggiStatura(testoCampo(record, Statura)))
+    if (const std::optional<double> h = positivoCampo(record, Statura); h && staturaAmmessa(*h))
         m_statura = h;
-    if (const std::optional<ScalaImc> sc = ScalaDaSesso(testoCampo(record, Sesso)))
-        m_scala = sc;
+    const std::string_view sesso = BytesCampo(record, Sesso);
+    if (sesso.size() == 1)
+        if (const std::optional<ScalaImc> sc = ScalaDaSesso(QString(QLatin1Char(sesso[0]))))
+            m_scala = sc;
 }
 
 Andamento Raccolta::calcola()
@@ -138,7 +177,7 @@ QList<double> MediaMobile(const QList<Rilevazione>& punti)
 std::optional<double> LeggiStatura(const QString& testo)
 {
     const std::optional<double> v = LeggiNumero(Rifila(testo));
-    if (!v || !std::isfinite(*v) || *v < kStaturaMinima || *v > kStaturaMassima)
+    if (!v || !staturaAmmessa(*v))
         return std::nullopt;
     return v;
 }

@@ -348,6 +348,12 @@ private slots:
         schede[10][Statura] = QStringLiteral("172");
         schede[11][Sesso] = QStringLiteral("m");
         schede[12][Note] = QStringLiteral("città, perché: €");
+        schede[13][Peso] = QStringLiteral("87,");
+        schede[14][Peso] = QStringLiteral("8,75e1"); // the long way
+        schede[15][Obiettivo] = QStringLiteral(",5");
+        schede[16][Data] = QStringLiteral(" 17-01-2024");
+        schede[17][Peso] = QStringLiteral("87,1,2");
+        schede[18][Peso] = QStringLiteral("-87,00");
         Raccolta raccolta;
         for (const TScheda& s : schede)
             raccolta.aggiungi(CodificaScheda(s).constData());
@@ -356,7 +362,7 @@ private slots:
         QCOMPARE(date(daiRecord), date(attesa));
         QVERIFY(vicini(pesi(daiRecord), pesi(attesa)));
         QVERIFY(vicini(daiRecord.tendenza, attesa.tendenza));
-        QCOMPARE(daiRecord.esclusi, 2);
+        QCOMPARE(daiRecord.esclusi, 4);
         QCOMPARE(daiRecord.statura, std::optional<double>(172));
         QCOMPARE(daiRecord.scala, std::optional<ScalaImc>(ScalaImc::Uomo));
         for (qsizetype i = 0; i < attesa.punti.size(); ++i) {

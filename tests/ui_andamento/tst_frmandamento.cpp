@@ -206,8 +206,7 @@ private slots:
         QCOMPARE(w->fasce().size(), andamento::FascePeso(178, ScalaImc::Uomo).size());
         // The target holds until the sheet that lowers it.
         QCOMPARE(punti(serieDi(peso, QStringLiteral("Peso obiettivo"))),
-            QList<QPointF>(
-                { { x(d5), 75 }, { x(d10), 75 }, { x(d10), 75 }, { x(d18), 75 }, { x(d18), 74 }, { x(d18), 74 } }));
+            QList<QPointF>({ { x(d5), 75 }, { x(d18), 75 }, { x(d18), 74 } }));
         QCOMPARE(punti(serieDi(peso, QStringLiteral("Girovita"))),
             QList<QPointF>({ { x(d5), 96 }, { x(d10), 95 }, { x(d18), 94 } }));
         // One bar a day, seven tenths of the day wide, as tall as the day's largest total.
@@ -537,7 +536,7 @@ private slots:
         QCOMPARE(w->dati().punti.size(), 12000);
         const QList<QPointF> disegnati = w->rilevati();
         QVERIFY(disegnati.size() < 12000);
-        QVERIFY(disegnati.size() <= int(w->graficoPeso()->plotArea().width()) * 2 * 4);
+        QVERIFY(disegnati.size() <= int(w->graficoPeso()->plotArea().width()) * 4);
         QVERIFY(disegnati.contains(QPointF(x(inizio.addDays(7000)), 99.9)));
         QCOMPARE(disegnati.first(), QPointF(x(inizio), 80));
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblNota"))->text(),

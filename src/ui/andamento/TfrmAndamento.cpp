@@ -17,6 +17,8 @@
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QFileInfo>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
@@ -434,6 +436,13 @@ void TfrmAndamento::leggiERiempi()
 {
     carica();
     riempiGrafici();
+    // The charts lay themselves out and update their scenes in posted events; done here, before
+    // the next painting, they are drawn once with their data instead of once more after it.
+    for (QChart* chart : { m_peso, m_kcal }) {
+        if (chart->layout())
+            chart->layout()->activate();
+        QCoreApplication::sendPostedEvents(chart->scene(), QEvent::MetaCall);
+    }
     lblNota->setText(andamento::NotaEsclusi(m_dati.esclusi));
     QString righe = andamento::TestoRitmo(m_previsione);
     if (const QString p = andamento::TestoPrevisione(m_previsione); !p.isEmpty())
@@ -579,6 +588,7 @@ void TfrmAndamento::riempiGrafici()
     Istanti istanteDi;
     double pesoMin = qInf(), pesoMax = -qInf(), vitaMin = qInf(), vitaMax = -qInf(), kcalMax = 0;
     std::optional<double> ultimoObiettivo;
+    double xUltimoObiettivo = 0;
     for (qsizetype i = 0; i < punti.size(); ++i) {
         const andamento::Rilevazione& p = punti.at(i);
         const double x = istanteDi(p.data);
@@ -591,10 +601,13 @@ void TfrmAndamento::riempiGrafici()
             tendenza.append(QPointF(x, m_dati.tendenza.at(i)));
         }
         if (p.obiettivo) {
-            // The target holds until a sheet sets another: drawn as steps, not slopes.
-            if (ultimoObiettivo && *ultimoObiettivo != *p.obiettivo)
-                obiettivo.append(QPointF(x, *ultimoObiettivo));
-            obiettivo.append(QPointF(x, *p.obiettivo));
+            // The target holds until a sheet sets another: drawn as steps, not slopes, with a
+            // point where it starts, where it changes and where it ends.
+            if (!ultimoObiettivo)
+                obiettivo.append(QPointF(x, *p.obiettivo));
+            else if (*ultimoObiettivo != *p.obiettivo)
+                obiettivo.append({ QPointF(x, *ultimoObiettivo), QPointF(x, *p.obiettivo) });
+            xUltimoObiettivo = x;
             ultimoObiettivo = p.obiettivo;
             pesoMin = std::min(pesoMin, *p.obiettivo);
             pesoMax = std::max(pesoMax, *p.obiettivo);
@@ -617,15 +630,17 @@ void TfrmAndamento::riempiGrafici()
             kcalMax = std::max(kcalMax, *p.kcal);
         }
     }
+    if (ultimoObiettivo && obiettivo.last().x() != xUltimoObiettivo)
+        obiettivo.append(QPointF(xUltimoObiettivo, *ultimoObiettivo));
     QList<QPointF> previsione;
     if (previsto) {
         previsione = { QPointF(istanteDi(m_previsione.ultimo), m_previsione.ultimaTendenza),
             QPointF(istanteDi(m_previsione.arrivo), *m_previsione.obiettivo) };
     }
-    // Two points a pixel at most: a long diary draws as fast as a short one.
+    // Four points a pixel column at most: a long diary draws as fast as a short one.
     const double x0 = istanteDi(m_asse.inizio);
     const double x1 = istanteDi(m_asse.fine);
-    const int colonne = int(m_peso->plotArea().width()) * 2;
+    const int colonne = int(m_peso->plotArea().width());
     grfPeso->impostaRilevati(andamento::Sfoltisci(rilevato, x0, x1, colonne));
     m_serieTendenza->replace(andamento::Sfoltisci(tendenza, x0, x1, colonne));
     m_serieMedia->replace(andamento::Sfoltisci(media, x0, x1, colonne));
@@ -651,6 +666,8 @@ void TfrmAndamento::showEvent(QShowEvent* event)
         QTimer::singleShot(0, this, [this] {
             if (m_pronto)
                 return;
+            // The window with its empty charts first, so that it stands while the diary is read.
+            repaint();
             QApplication::setOverrideCursor(Qt::WaitCursor);
             leggiERiempi();
             QApplication::restoreOverrideCursor();
