@@ -661,20 +661,35 @@ void TfrmAndamento::showEvent(QShowEvent* event)
     ui::Dialogo::showEvent(event);
     if (event->spontaneous())
         return;
-    if (!m_pronto) {
-        // A long diary: read once the window stands, with the busy cursor meanwhile.
-        QTimer::singleShot(0, this, [this] {
-            if (m_pronto)
-                return;
-            // The window with its empty charts first, so that it stands while the diary is read.
-            repaint();
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            leggiERiempi();
-            QApplication::restoreOverrideCursor();
-            segnalaErrore();
-        });
+    if (m_pronto) {
+        segnalaErrore();
         return;
     }
+    // A long diary: read once the window has been painted with its empty charts (see event()),
+    // or after a moment should no painting come.
+    m_letturaInAttesa = true;
+    QTimer::singleShot(250, this, &TfrmAndamento::leggiDopo);
+}
+
+bool TfrmAndamento::event(QEvent* event)
+{
+    const bool fatto = ui::Dialogo::event(event);
+    if (event->type() == QEvent::Paint && m_letturaInAttesa) {
+        m_letturaInAttesa = false;
+        // The children are painted in the same pass: the reading comes after all of them.
+        QTimer::singleShot(0, this, &TfrmAndamento::leggiDopo);
+    }
+    return fatto;
+}
+
+void TfrmAndamento::leggiDopo()
+{
+    if (m_pronto)
+        return;
+    m_letturaInAttesa = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    leggiERiempi();
+    QApplication::restoreOverrideCursor();
     segnalaErrore();
 }
 

@@ -64,9 +64,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void leggiERiempi();
+    void leggiDopo();
     void segnalaErrore();
     void carica();
     void costruisciGrafici();
@@ -78,6 +80,7 @@ private:
     andamento::Previsione m_previsione;
     QList<andamento::FasciaPeso> m_fasce;
     bool m_pronto = false;
+    bool m_letturaInAttesa = false; // shown, the diary to be read after the first painting
     QString m_erroreLettura; // why the diary could not be read whole, if it could not
     std::unique_ptr<report::Report> repAndamento;
 
