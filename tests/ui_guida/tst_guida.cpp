@@ -87,8 +87,8 @@ void TestGuida::paragraphs_data()
     QTest::addColumn<Guida>("guida");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("count");
-    QTest::newRow("start screen") << Guida::Avvio << QStringLiteral("Uno sguardo a Pesalibro") << 19;
-    QTest::newRow("diaries") << Guida::GestioneDiari << QStringLiteral("Gestione diari Pesalibro") << 14;
+    QTest::newRow("start screen") << Guida::Avvio << QStringLiteral("Uno sguardo a Pesalibro") << 20;
+    QTest::newRow("diaries") << Guida::GestioneDiari << QStringLiteral("Gestione diari Pesalibro") << 15;
     QTest::newRow("export") << Guida::Esportazione << QStringLiteral("Esportazione diario Pesalibro in Excel") << 3;
 }
 
@@ -115,8 +115,8 @@ void TestGuida::startHelpWrapsTheDiaryHelp()
     const QStringList start = guida::paragrafi(Guida::Avvio);
     const QStringList diaries = guida::paragrafi(Guida::GestioneDiari);
     QVERIFY(start.first().startsWith(QStringLiteral("Pesalibro è un software pensato per chi segue una dieta")));
-    QCOMPARE(start.mid(1, 14), diaries);
-    QVERIFY(start.at(16).contains(QStringLiteral("\"parcheggiatore\"")));
+    QCOMPARE(start.mid(1, 15), diaries);
+    QVERIFY(start.at(17).contains(QStringLiteral("\"parcheggiatore\"")));
     QVERIFY(start.last().contains(QStringLiteral("specialista")));
     QVERIFY(diaries.first().contains(QStringLiteral("\"Crea nuovo diario\"")));
     QVERIFY(diaries.at(3).contains(QStringLiteral("\"Applica e chiudi\"")));

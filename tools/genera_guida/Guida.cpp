@@ -328,6 +328,9 @@ QList<Capitolo> capitoli(const QString& cartellaImmagini)
                 QStringLiteral("Dalla ricerca, il pulsante \"Grafico\" mostra la tendenza del peso, la previsione "
                                "e le calorie."),
                 QStringLiteral("\"Grafico\"") },
+            { immagine(c, QStringLiteral("panoramica.png")),
+                QStringLiteral("La panoramica di tutti i diari, ordinabile e filtrabile."),
+                QStringLiteral("\"Panoramica\"") },
             { immagine(c, QStringLiteral("scheda-stampata.png")), QStringLiteral("Una scheda giornaliera stampata."),
                 QStringLiteral("stampare") } } });
 
