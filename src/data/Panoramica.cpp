@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace panoramica {
@@ -20,6 +21,9 @@ std::optional<double> positivo(std::string_view b)
         return std::nullopt;
     return v;
 }
+
+// Records read in one go from the end of a diary: a month of daily sheets and a few more.
+constexpr qint64 kRecordInCoda = 33;
 
 bool leggiRecord(QFile& f, qint64 k, char* record)
 {
@@ -48,7 +52,7 @@ Riga LeggiRiga(const QString& percorso, const QDate& oggi)
         r.nome.chop(4);
     const QFileInfo info(percorso);
     QFile f(percorso);
-    if (!info.isFile() || !f.open(QIODevice::ReadOnly)) {
+    if (!info.isFile() || !f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         r.leggibile = false;
         return r;
     }
@@ -61,36 +65,45 @@ Riga LeggiRiga(const QString& percorso, const QDate& oggi)
         return r;
     }
     r.primaData = impostazioni::leggiData(BytesCampo(record, Data));
-    if (!leggiRecord(f, r.schede - 1, record)) {
+    // The last records in one read: the last one, and in a daily diary the one 30 days before it.
+    const qint64 inizioCoda = std::max<qint64>(0, r.schede - kRecordInCoda);
+    QByteArray coda(qsizetype(r.schede - inizioCoda) * kDimensioneScheda, Qt::Uninitialized);
+    if (!f.seek(inizioCoda * kDimensioneScheda) || f.read(coda.data(), coda.size()) != coda.size()) {
         r.leggibile = false;
         return r;
     }
-    r.ultimaData = impostazioni::leggiData(BytesCampo(record, Data));
-    r.ultimoPeso = positivo(BytesCampo(record, Peso));
-    r.obiettivo = positivo(BytesCampo(record, Obiettivo));
+    auto inCoda = [&](qint64 k) { return coda.constData() + (k - inizioCoda) * kDimensioneScheda; };
+    const char* ultimo = inCoda(r.schede - 1);
+    r.ultimaData = impostazioni::leggiData(BytesCampo(ultimo, Data));
+    r.ultimoPeso = positivo(BytesCampo(ultimo, Peso));
+    r.obiettivo = positivo(BytesCampo(ultimo, Obiettivo));
     if (r.ultimoPeso && r.obiettivo)
         r.differenza = *r.ultimoPeso - *r.obiettivo;
-    const std::optional<double> statura = positivo(BytesCampo(record, Statura));
+    const std::optional<double> statura = positivo(BytesCampo(ultimo, Statura));
     if (r.ultimoPeso && statura && *statura >= andamento::kStaturaMinima && *statura <= andamento::kStaturaMassima)
         r.imc = *r.ultimoPeso / ((*statura / 100) * (*statura / 100));
-    if (r.ultimaData) {
-        r.giorniDallUltima = r.ultimaData->daysTo(oggi);
-        // Back from the last record to the first one old enough; a daily diary reads a month.
-        if (r.ultimoPeso) {
-            const QDate limite = r.ultimaData->addDays(-kGiorniVariazione);
-            for (qint64 k = r.schede - 2; k >= 0; --k) {
-                if (!leggiRecord(f, k, record)) {
-                    r.leggibile = false;
-                    return r;
-                }
-                const std::optional<QDate> d = impostazioni::leggiData(BytesCampo(record, Data));
-                if (!d || *d > limite)
-                    continue;
-                if (const std::optional<double> p = positivo(BytesCampo(record, Peso))) {
-                    r.variazione30 = *r.ultimoPeso - *p;
-                    break;
-                }
-            }
+    if (!r.ultimaData)
+        return r;
+    r.giorniDallUltima = r.ultimaData->daysTo(oggi);
+    if (!r.ultimoPeso)
+        return r;
+    // Back from the last record to the first one old enough: within the block read, then, for a
+    // diary with more than one sheet a day, record by record.
+    const QDate limite = r.ultimaData->addDays(-kGiorniVariazione);
+    for (qint64 k = r.schede - 2; k >= 0; --k) {
+        const char* rec = record;
+        if (k >= inizioCoda)
+            rec = inCoda(k);
+        else if (!leggiRecord(f, k, record)) {
+            r.leggibile = false;
+            return r;
+        }
+        const std::optional<QDate> d = impostazioni::leggiData(BytesCampo(rec, Data));
+        if (!d || *d > limite)
+            continue;
+        if (const std::optional<double> p = positivo(BytesCampo(rec, Peso))) {
+            r.variazione30 = *r.ultimoPeso - *p;
+            break;
         }
     }
     return r;

@@ -88,6 +88,10 @@ private slots:
         QTest::newRow("normal") << "Rossi.dia"
                                 << QStringList { "Rossi", "45", "01/01/2025", "14/02/2025", "85,60", "75,00", "10,60",
                                        "-3,00", "29,62", "6" };
+        // Two sheets a day: the sheet thirty days back lies beyond the last records read in one go.
+        QTest::newRow("two a day") << "Doppio.dia"
+                                   << QStringList { "Doppio", "90", "01/01/2025", "14/02/2025", "85,60", "75,00",
+                                          "10,60", "-3,00", "29,62", "6" };
         QTest::newRow("empty") << "Vuoto.dia" << QStringList { "Vuoto", "0", "", "", "", "", "", "", "", "" };
         // Two whole records and a piece of a third: the piece is not a sheet.
         QTest::newRow("damaged") << "Rotto.dia"
@@ -106,6 +110,10 @@ private slots:
         const QList<TScheda> sei = sestaSettimana();
         QVERIFY(scrivi(percorso(QStringLiteral("Rossi.dia")), sei));
         QVERIFY(scrivi(percorso(QStringLiteral("Vuoto.dia")), {}));
+        QList<TScheda> doppio;
+        for (const TScheda& s : sei)
+            doppio << s << s;
+        QVERIFY(scrivi(percorso(QStringLiteral("Doppio.dia")), doppio));
         QVERIFY(scrivi(percorso(QStringLiteral("Rotto.dia")), sei.mid(0, 2), QByteArray(100, 'x')));
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Cartella.dia")));
         QVERIFY(scrivi(percorso(QStringLiteral("Strano.dia")),
