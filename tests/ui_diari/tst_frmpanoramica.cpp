@@ -100,9 +100,9 @@ private:
             QVERIFY(p->isModal() && p->parentWidget() == m_apri.get());
             driver(p);
         });
-        auto* b = m_apri->findChild<QPushButton*>(QStringLiteral("btnPanoramica"));
+        auto* b = m_apri->findChild<QWidget*>(QStringLiteral("btnPanoramica"));
         QVERIFY(b);
-        QCOMPARE(b->text(), QStringLiteral("Panoramica"));
+        QCOMPARE(b->geometry(), QRect(368, 602, 258, 45)); // between Annulla and Apri archivio
         QTest::mouseClick(b, Qt::LeftButton);
         QVERIFY(aperta);
     }
@@ -170,6 +170,7 @@ private slots:
             if (!cartella.isEmpty()) {
                 QDir().mkpath(cartella);
                 QVERIFY(p->grab().save(QDir(cartella).filePath(QStringLiteral("panoramica.png"))));
+                QVERIFY(m_apri->grab().save(QDir(cartella).filePath(QStringLiteral("apri-panoramica.png"))));
             }
             // Numbers as numbers: 10 after 9; the unreadable diary last both ways.
             clicIntestazione(p, panoramica::ColSchede);

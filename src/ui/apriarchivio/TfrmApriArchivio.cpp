@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -90,9 +89,9 @@ TfrmApriArchivio::TfrmApriArchivio(Finestre& finestre, QWidget* parent)
 
     connect(btnApri, &ui::Immagine::clicked, this, &TfrmApriArchivio::btnApriClick);
     connect(btnElimina, &ui::Immagine::clicked, this, &TfrmApriArchivio::btnEliminaClick);
-    auto* btnPanoramica = ui::pulsante(pan, QStringLiteral("btnPanoramica"), QRect(368, 606, 258, 36),
-        QStringLiteral("Panoramica"), 11);
-    connect(btnPanoramica, &QPushButton::clicked, this, &TfrmApriArchivio::btnPanoramicaClick);
+    auto* btnPanoramica = new ui::Immagine(pan, QStringLiteral("btnPanoramica"), QRect(368, 602, 258, 45),
+                                           art + "btn_panoramica.svg", true);
+    connect(btnPanoramica, &ui::Immagine::clicked, this, &TfrmApriArchivio::btnPanoramicaClick);
     connect(btnAnnulla, &ui::Immagine::clicked, this, &QWidget::close);
     connect(imgGuida, &ui::Immagine::clicked, this, [this] {
         if (ui::aperture().guida)
