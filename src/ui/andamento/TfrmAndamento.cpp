@@ -472,11 +472,11 @@ void TfrmAndamento::costruisciGrafici()
     m_serieRilevato->setBorderColor(kColoreRilevato);
 
     m_serieTendenza = serie<QLineSeries>(m_peso, QStringLiteral("Tendenza"), m_datePeso, m_assePeso);
-    m_serieTendenza->setPen(QPen(kColoreTendenza, 2.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    m_serieTendenza->setPen(QPen(kColoreTendenza, 2.8, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
 
     // The average stays as a thin line: the trend is the one to read, the average shows the week.
     m_serieMedia = serie<QLineSeries>(m_peso, QStringLiteral("Media mobile 7 giorni"), m_datePeso, m_assePeso);
-    m_serieMedia->setPen(QPen(kColoreMedia, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    m_serieMedia->setPen(QPen(kColoreMedia, 1.2, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
 
     m_serieObiettivo = serie<QLineSeries>(m_peso, QStringLiteral("Peso obiettivo"), m_datePeso, m_assePeso);
     QPen obiettivo(kColoreObiettivo, 1.8, Qt::DashLine);
@@ -647,6 +647,9 @@ void TfrmAndamento::riempiGrafici()
     m_seriePrevisione->replace(previsione);
     m_serieObiettivo->replace(andamento::Sfoltisci(obiettivo, x0, x1, colonne));
     m_serieGirovita->replace(andamento::Sfoltisci(girovita, x0, x1, colonne));
+    // A dot for each measurement while they stand apart; packed closer than a few pixels they
+    // would only thicken the line, at the cost of one marker each.
+    m_serieGirovita->setPointsVisible(m_serieGirovita->count() * 4 <= int(m_peso->plotArea().width()));
     grfKcal->impostaBarre(std::move(kcal));
 
     impostaScala(m_assePeso, pesoMin, pesoMax, 1, 50, 100);
