@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the benchmarks and runs all six, each figure beside a baseline measured in the same run.
+# Builds the benchmarks and runs all eight, each figure beside a baseline measured in the same run.
 #   scripts/bench.sh [build folder] [sheets]     (default: build/ and 100000)
 # The diaries are written to the temporary folder (some 0.5 GB at the default size) and removed.
 # Figures depend on what else the machine is doing: the load average is printed with them.
@@ -14,7 +14,7 @@ else
     cmake -S . -B "$dir" -DPESALIBRO_BUILD_BENCH=ON > /dev/null
 fi
 if ! out="$(cmake --build "$dir" -j 2 --target bench_archivio bench_elenco bench_diario bench_esporta bench_stampa \
-    bench_avvio 2>&1)"; then
+    bench_avvio bench_andamento bench_panoramica 2>&1)"; then
     echo "$out"
     exit 1
 fi
@@ -60,5 +60,11 @@ if command -v xvfb-run > /dev/null; then
     unset QT_QPA_PLATFORM
     run xvfb-run -a "$b/bench_avvio"
 fi
+echo
+echo "== 7. trend window"
+QT_QPA_PLATFORM=offscreen run "$b/bench_andamento" 2000 "$sheets"
+echo
+echo "== 8. overview of the diaries"
+QT_QPA_PLATFORM=offscreen run "$b/bench_panoramica" 1000 1000
 echo
 echo "load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

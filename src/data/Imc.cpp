@@ -4,7 +4,6 @@
 #include "data/Valori.h"
 #include "platform/Failure.h"
 
-
 namespace {
 
 double leggi(const QString& text)
@@ -24,28 +23,43 @@ bool below(double index, int tenths)
 
 } // namespace
 
-QString VerdettoImc(double i, ScalaImc scala)
+QList<FasciaImc> FasceImc(ScalaImc scala)
 {
     const bool donna = scala == ScalaImc::Donna;
-    if (below(i, 175))
-        return donna ? QStringLiteral("SEI ANORESSICA!") : QStringLiteral("SEI ANORESSICO!");
-    if (below(i, donna ? 191 : 207))
-        return QStringLiteral("SEI SOTTOPESO!");
-    if (below(i, donna ? 258 : 264))
-        return QStringLiteral("IL TUO PESO E' NELLA NORMA!");
-    if (below(i, donna ? 273 : 278))
-        return QStringLiteral("SEI LEGGERMENTE SOVRAPPESO!");
-    if (below(i, donna ? 323 : 311))
-        return QStringLiteral("SEI SOVRAPPESO!");
-    if (below(i, 350))
-        return donna ? QStringLiteral("SEI OBESA!") : QStringLiteral("SEI OBESO!");
-    if (below(i, 400))
-        return donna ? QStringLiteral("SEI GRAVEMENTE OBESA!") : QStringLiteral("SEI GRAVEMENTE OBESO!");
-    if (below(i, 500))
-        return donna ? QStringLiteral("SEI PATOLOGICAMENTE OBESA!") : QStringLiteral("SEI PATOLOGICAMENTE OBESO!");
-    if (below(i, 600))
-        return donna ? QStringLiteral("SEI SUPER-OBESA!") : QStringLiteral("SEI SUPER-OBESO!");
-    return QStringLiteral("LA TUA OBESITA' E' GRAVISSIMA!");
+    auto s = [donna](const char* f, const char* m) { return QString::fromUtf8(donna ? f : m); };
+    return {
+        { 0, 175, s("SEI ANORESSICA!", "SEI ANORESSICO!") },
+        { 175, donna ? 191 : 207, QStringLiteral("SEI SOTTOPESO!") },
+        { donna ? 191 : 207, donna ? 258 : 264, QStringLiteral("IL TUO PESO E' NELLA NORMA!") },
+        { donna ? 258 : 264, donna ? 273 : 278, QStringLiteral("SEI LEGGERMENTE SOVRAPPESO!") },
+        { donna ? 273 : 278, donna ? 323 : 311, QStringLiteral("SEI SOVRAPPESO!") },
+        { donna ? 323 : 311, 350, s("SEI OBESA!", "SEI OBESO!") },
+        { 350, 400, s("SEI GRAVEMENTE OBESA!", "SEI GRAVEMENTE OBESO!") },
+        { 400, 500, s("SEI PATOLOGICAMENTE OBESA!", "SEI PATOLOGICAMENTE OBESO!") },
+        { 500, 600, s("SEI SUPER-OBESA!", "SEI SUPER-OBESO!") },
+        { 600, -1, QStringLiteral("LA TUA OBESITA' E' GRAVISSIMA!") },
+    };
+}
+
+QString VerdettoImc(double i, ScalaImc scala)
+{
+    const QList<FasciaImc> fasce = FasceImc(scala);
+    for (const FasciaImc& f : fasce)
+        if (f.a >= 0 && below(i, f.a))
+            return f.verdetto;
+    return fasce.last().verdetto;
+}
+
+std::optional<ScalaImc> ScalaDaSesso(const QString& sesso)
+{
+    const QStringView s = Rifila(QStringView(sesso));
+    if (s.size() != 1)
+        return std::nullopt;
+    if (s[0] == QLatin1Char('F') || s[0] == QLatin1Char('f'))
+        return ScalaImc::Donna;
+    if (s[0] == QLatin1Char('M') || s[0] == QLatin1Char('m'))
+        return ScalaImc::Uomo;
+    return std::nullopt;
 }
 
 RisultatoImc CalcolaImc(const QString& peso, const QString& statura, ScalaImc scala)

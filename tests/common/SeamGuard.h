@@ -1,11 +1,12 @@
 #pragma once
 
 // One guard for every seam a window test replaces: it installs the doubles it is given and, when
-// it goes, puts back the real message boxes, shell, printer, clock, modal handling and openers,
-// whatever the test changed in between.
+// it goes, puts back the real message boxes, shell, printer, save dialog, clock, modal handling and
+// openers, whatever the test changed in between.
 
 #include "common/Finti.h"
 #include "data/Impostazioni.h"
+#include "platform/gui/SceltaFile.h"
 #include "ui/common/Aperture.h"
 #include "ui/common/Modale.h"
 
@@ -18,6 +19,7 @@ struct Sostituti
     pesalibro::MessageBoxes* messaggi = nullptr;
     pesalibro::Shell* shell = nullptr;
     pesalibro::Stampante* stampante = nullptr;
+    pesalibro::SceltaFile* sceltaFile = nullptr;
     std::function<QDate()> oggi; // empty: the system clock
 };
 
@@ -29,6 +31,7 @@ public:
         pesalibro::impostaMessaggi(s.messaggi);
         pesalibro::impostaShell(s.shell);
         pesalibro::impostaStampante(s.stampante);
+        pesalibro::impostaSceltaFile(s.sceltaFile);
         impostazioni::impostaOrologio(s.oggi);
     }
     ~SeamGuard()
@@ -36,6 +39,7 @@ public:
         ui::impostaGestoreModale({});
         ui::aperture() = ui::Aperture {};
         impostazioni::impostaOrologio({});
+        pesalibro::impostaSceltaFile(nullptr);
         pesalibro::impostaStampante(nullptr);
         pesalibro::impostaShell(nullptr);
         pesalibro::impostaMessaggi(nullptr);

@@ -7,14 +7,15 @@
 
 #include "data/Impostazioni.h"
 #include "platform/gui/MessageBoxes.h"
+#include "report/Designs.h"
 #include "stampa/Stampa.h"
 #include "report/Painter.h"
 #include "report/Report.h"
-#include "ui/andamento/StampaAndamento.h"
 #include "ui/andamento/TfrmAndamento.h"
 #include "ui/common/Modale.h"
 #include "ui/riepdiario/TfrmRiepDiario.h"
 
+#include <QApplication>
 #include <QAreaSeries>
 #include <QBuffer>
 #include <QChart>
@@ -34,6 +35,7 @@
 #include <QValueAxis>
 #include <QXYSeries>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -82,14 +84,6 @@ QList<QPointF> punti(QAbstractSeries* s)
     if (auto* area = qobject_cast<QAreaSeries*>(s))
         return area->upperSeries()->points();
     return static_cast<QXYSeries*>(s)->points();
-}
-
-QList<QPointF> barre(QChart* kcal)
-{
-    for (QAbstractSeries* s : kcal->series())
-        if (s->name() == QLatin1String("Totale kcal"))
-            return punti(s);
-    return {};
 }
 
 QAbstractSeries* serieDi(QChart* chart, const QString& nome)
@@ -162,7 +156,8 @@ private slots:
             for (QLegendMarker* m : chart->legend()->markers())
                 legenda << m->label();
         QCOMPARE(legenda,
-            QStringList({ "Peso rilevato", "Media mobile 7 giorni", "Peso obiettivo", "Girovita", "Totale kcal" }));
+            QStringList({ "Peso rilevato", "Tendenza", "Media mobile 7 giorni", "Peso obiettivo", "Previsione",
+                "Girovita", "Totale kcal" }));
         QStringList assi;
         for (QChart* chart : { w->graficoPeso(), w->graficoKcal() })
             for (QAbstractAxis* a : chart->axes(Qt::Vertical))
@@ -196,24 +191,42 @@ private slots:
 
         QChart* peso = w->graficoPeso();
         const QDate d5(2024, 3, 5), d10(2024, 3, 10), d18(2024, 3, 18);
-        QCOMPARE(punti(serieDi(peso, QStringLiteral("Peso rilevato"))),
+        QCOMPARE(w->rilevati(),
             QList<QPointF>({ { x(d5), 81 }, { x(d10), 80 }, { x(d10), 79 }, { x(d18), 78.5 }, { x(d18), 78.5 } }));
         QCOMPARE(punti(serieDi(peso, QStringLiteral("Media mobile 7 giorni"))),
             QList<QPointF>({ { x(d5), 81 }, { x(d10), 80 }, { x(d18), 78.5 } }));
+        // 81, then a tenth of the way to the 10th's mean of 79,5, then to 78,5.
+        QCOMPARE(punti(serieDi(peso, QStringLiteral("Tendenza"))),
+            QList<QPointF>({ { x(d5), 81 }, { x(d10), 80.85 }, { x(d18), 80.615 } }));
+        QVERIFY(punti(serieDi(peso, QStringLiteral("Previsione"))).isEmpty());
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblPrevisione"))->text(),
+            QStringLiteral("Ultime 4 settimane: dati ancora insufficienti per calcolare il ritmo. Non ci sono ancora "
+                           "dati sufficienti per prevedere quando sarà raggiunto il peso obiettivo di 74,00 kg."));
+        QCOMPARE(w->fasce().size(), andamento::FascePeso(178, ScalaImc::Uomo).size());
         // The target holds until the sheet that lowers it.
         QCOMPARE(punti(serieDi(peso, QStringLiteral("Peso obiettivo"))),
-            QList<QPointF>(
-                { { x(d5), 75 }, { x(d10), 75 }, { x(d10), 75 }, { x(d18), 75 }, { x(d18), 74 }, { x(d18), 74 } }));
+            QList<QPointF>({ { x(d5), 75 }, { x(d18), 75 }, { x(d18), 74 } }));
         QCOMPARE(punti(serieDi(peso, QStringLiteral("Girovita"))),
             QList<QPointF>({ { x(d5), 96 }, { x(d10), 95 }, { x(d18), 94 } }));
         // One bar a day, seven tenths of the day wide, as tall as the day's largest total.
         const double h = 0.35 * 24 * 3600 * 1000;
-        QCOMPARE(barre(w->graficoKcal()),
+        QCOMPARE(w->barre(),
             QList<QPointF>({ { x(d5) - h, 0 }, { x(d5) - h, 1500 }, { x(d5) + h, 1500 }, { x(d5) + h, 0 },
                 { x(d10) - h, 0 }, { x(d10) - h, 2400 }, { x(d10) + h, 2400 }, { x(d10) + h, 0 }, { x(d18) - h, 0 },
                 { x(d18) - h, 1700 }, { x(d18) + h, 1700 }, { x(d18) + h, 0 } }));
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblNota"))->text(),
             QStringLiteral("2 schede senza data o peso valido non sono nel grafico."));
+        // The three bars are drawn, each some pixels wide, the tallest the tallest.
+        const QImage kcal = w->findChild<QChartView*>(QStringLiteral("grfKcal"))->grab().toImage();
+        QList<int> colonne;
+        for (int xx = 0; xx < kcal.width(); ++xx)
+            for (int yy = 0; yy < kcal.height(); ++yy)
+                if (QColor(kcal.pixel(xx, yy)) == QColor(0xE0, 0x9A, 0x3A)) {
+                    colonne << yy;
+                    break;
+                }
+        QVERIFY2(colonne.size() >= 3 * 10, qPrintable(QString::number(colonne.size())));
+        QVERIFY(*std::min_element(colonne.begin(), colonne.end()) < kcal.height() / 2);
 
         // Both charts over the same dates, every point inside them, every value inside its scale.
         auto* datePeso = qobject_cast<QDateTimeAxis*>(peso->axes(Qt::Horizontal).value(0));
@@ -300,7 +313,10 @@ private slots:
         const report::PreparedItem* grafico = page.find(QStringLiteral("imgGrafico"));
         const report::PreparedItem* nota = page.find(QStringLiteral("txtNota"));
         const report::PreparedItem* piede = page.find(QStringLiteral("txtPagina"));
-        QVERIFY(titolo && grafico && nota && piede);
+        const report::PreparedItem* previsione = page.find(QStringLiteral("txtPrevisione"));
+        QVERIFY(titolo && grafico && nota && piede && previsione);
+        QCOMPARE(
+            previsione->text().join(QLatin1Char(' ')), w->findChild<QLabel*>(QStringLiteral("lblPrevisione"))->text());
         QCOMPARE(titolo->text(), QStringList { "Rossi Mario - dieta" });
         QCOMPARE(nota->text(), QStringList { "1 scheda senza data o peso valido non è nel grafico." });
         QCOMPARE(piede->text(),
@@ -310,7 +326,8 @@ private slots:
         const double margine = 10 * report::kUnitaPerMm;
         QVERIFY(titolo->box.bottom() <= grafico->box.top());
         QVERIFY(grafico->box.bottom() <= nota->box.top());
-        QVERIFY(nota->box.bottom() <= piede->box.top());
+        QVERIFY(nota->box.bottom() <= previsione->box.top());
+        QVERIFY(previsione->box.bottom() <= piede->box.top());
         QVERIFY(piede->box.bottom() <= page.size().height() - margine);
         QVERIFY(grafico->box.width() > 1000);
         QVERIFY(grafico->pictureData.contains("<svg"));
@@ -335,6 +352,103 @@ private slots:
         const QByteArray bytes = pdf.readAll();
         QVERIFY(bytes.startsWith("%PDF"));
         QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+    }
+
+    // Two months of a steady diet with the height and sex known: the trend's projection to the
+    // target as a dashed line and a sentence, the index bands of the calculator behind the weight,
+    // on screen and on the printed page.
+    void previsioneEFasce()
+    {
+        QList<TScheda> schede;
+        const QDate inizio(2024, 1, 1);
+        for (int g = 0; g < 60; ++g) {
+            TScheda s = foglio(inizio.addDays(g).toString(QStringLiteral("dd/MM/yyyy")),
+                QString::number(90 - 0.05 * g, 'f', 2).replace('.', ','), QStringLiteral("90"), QStringLiteral("1800"),
+                QStringLiteral("86,50"));
+            s[Statura] = QStringLiteral("175");
+            s[Sesso] = QStringLiteral("M");
+            schede << s;
+        }
+        auto w = apri(schede);
+        QVERIFY(w);
+        const andamento::Previsione& p = w->previsione();
+        QCOMPARE(p.esito, andamento::Previsione::Esito::Data);
+        QCOMPARE(p.ultimo, inizio.addDays(59));
+        QCOMPARE(punti(serieDi(w->graficoPeso(), QStringLiteral("Previsione"))),
+            QList<QPointF>({ { x(p.ultimo), p.ultimaTendenza }, { x(p.arrivo), 86.5 } }));
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblPrevisione"))->text(),
+            QStringLiteral("%1. Al ritmo attuale il peso obiettivo di 86,50 kg sarà raggiunto intorno al %2.")
+                .arg(andamento::TestoRitmo(p), p.arrivo.toString(QStringLiteral("dd/MM/yyyy"))));
+        // Due within half the diary's span after its last day: the dates reach it.
+        QVERIFY(p.arrivo < p.ultimo.addDays(60 / 2));
+        QVERIFY(w->asseDate().fine > p.arrivo);
+
+        // The calculator's bands for 175 cm and the men's scale.
+        const QList<andamento::FasciaPeso> attese = andamento::FascePeso(175, ScalaImc::Uomo);
+        QCOMPARE(w->fasce().size(), attese.size());
+        for (qsizetype i = 0; i < attese.size(); ++i)
+            QCOMPARE(w->fasce()[i].verdetto, attese[i].verdetto);
+        // 88,5 kg at 175 cm is an index of 28,9: "SEI SOVRAPPESO!" fills the plot's left edge, where
+        // the series leave it blank, and its name is written at the right.
+        QChart* peso = w->graficoPeso();
+        auto* vista = w->findChild<QChartView*>(QStringLiteral("grfPeso"));
+        const QImage schermo = vista->grab().toImage();
+        const QRectF area = peso->plotArea();
+        auto* asse = qobject_cast<QValueAxis*>(peso->axes(Qt::Vertical).value(0));
+        const double yy = area.bottom() - (88.5 - asse->min()) / (asse->max() - asse->min()) * area.height();
+        QCOMPARE(QColor(schermo.pixel(int(area.left()) + 3, int(yy))), QColor(0xFC, 0xEB, 0xD4));
+
+        m_stampante.filePdf = m_dir->filePath(QStringLiteral("andamento.pdf"));
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnStampa")), Qt::LeftButton);
+        QCOMPARE(m_stampante.stampati.size(), 1);
+        const report::PreparedPage& page = m_stampante.stampati[0].pages[0];
+        QCOMPARE(page.find(QStringLiteral("txtPrevisione"))->text().join(QLatin1Char(' ')),
+            w->findChild<QLabel*>(QStringLiteral("lblPrevisione"))->text());
+        QImage stampa(page.size().toSize(), QImage::Format_RGB32);
+        stampa.fill(Qt::white);
+        {
+            QPainter painter(&stampa);
+            report::paintPage(painter, page, 1.0);
+        }
+        int fascia = 0;
+        const QRect box = page.find(QStringLiteral("imgGrafico"))->box.toRect();
+        for (int yy2 = box.top(); yy2 < box.bottom(); yy2 += 2)
+            for (int xx = box.left(); xx < box.right(); xx += 2)
+                if (QColor(stampa.pixel(xx, yy2)) == QColor(0xFC, 0xEB, 0xD4))
+                    ++fascia;
+        QVERIFY2(fascia > 100, qPrintable(QString::number(fascia)));
+
+        // Without a readable height or a sex, no bands.
+        for (TScheda& s : schede)
+            s[Statura] = QStringLiteral("1,75");
+        w = apri(schede);
+        QVERIFY(w->fasce().isEmpty());
+        for (TScheda& s : schede) {
+            s[Statura] = QStringLiteral("175");
+            s[Sesso] = QString();
+        }
+        w = apri(schede);
+        QVERIFY(w->fasce().isEmpty());
+    }
+
+    // A long diary: the window stands before the diary is read, then fills.
+    void diarioLungoLettoDopo()
+    {
+        QList<TScheda> schede;
+        const QDate inizio(2000, 1, 1);
+        for (int i = 0; i < 6000; ++i)
+            schede << foglio(inizio.addDays(i).toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("80,00"));
+        QVERIFY(scriviArchivio(percorso(), schede));
+        TfrmAndamento w(nullptr, &m_editor);
+        QVERIFY(!w.pronto());
+        w.show();
+        QVERIFY(!w.pronto());
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(w.pronto());
+        QCOMPARE(w.dati().punti.size(), 6000);
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lblNota"))->text(),
+            QStringLiteral("Tutte le schede sono nel grafico."));
     }
 
     // A picture held in memory prints like a resource: SVG or PNG, centred, keeping its aspect.
@@ -416,10 +530,12 @@ private slots:
                 i == 7000 ? QStringLiteral("99,90") : QString::number(80 + (i % 37) / 10.0, 'f', 2).replace('.', ','));
         auto w = apri(schede);
         QVERIFY(w);
+        // Read once the window is on screen.
+        QTRY_VERIFY(w->pronto());
         QCOMPARE(w->dati().punti.size(), 12000);
-        const QList<QPointF> disegnati = punti(serieDi(w->graficoPeso(), QStringLiteral("Peso rilevato")));
+        const QList<QPointF> disegnati = w->rilevati();
         QVERIFY(disegnati.size() < 12000);
-        QVERIFY(disegnati.size() <= int(w->graficoPeso()->plotArea().width()) * 2 * 4);
+        QVERIFY(disegnati.size() <= int(w->graficoPeso()->plotArea().width()) * 4);
         QVERIFY(disegnati.contains(QPointF(x(inizio.addDays(7000)), 99.9)));
         QCOMPARE(disegnati.first(), QPointF(x(inizio), 80));
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblNota"))->text(),

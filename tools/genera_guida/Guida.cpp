@@ -325,8 +325,12 @@ QList<Capitolo> capitoli(const QString& cartellaImmagini)
             { immagine(c, QStringLiteral("riepilogo.png")), QStringLiteral("La ricerca tra le schede del diario."),
                 QStringLiteral("\"Trova\"") },
             { immagine(c, QStringLiteral("andamento.png")),
-                QStringLiteral("Dalla ricerca, il pulsante \"Grafico\" mostra l'andamento del peso e delle calorie."),
-                QStringLiteral("\"Trova\"") },
+                QStringLiteral("Dalla ricerca, il pulsante \"Grafico\" mostra la tendenza del peso, la previsione "
+                               "e le calorie."),
+                QStringLiteral("\"Grafico\"") },
+            { immagine(c, QStringLiteral("panoramica.png")),
+                QStringLiteral("La panoramica di tutti i diari, ordinabile e filtrabile."),
+                QStringLiteral("\"Panoramica\"") },
             { immagine(c, QStringLiteral("scheda-stampata.png")), QStringLiteral("Una scheda giornaliera stampata."),
                 QStringLiteral("stampare") } } });
 

@@ -3,12 +3,13 @@
 #include "data/Archivio.h"
 #include "data/Impostazioni.h"
 #include "platform/gui/MessageBoxes.h"
+#include "report/Designs.h"
 #include "stampa/Stampa.h"
 #include "report/Report.h"
-#include "ui/andamento/StampaAndamento.h"
 #include "ui/common/EditorScheda.h"
 #include "ui/common/Modale.h"
 
+#include <QApplication>
 #include <QAreaSeries>
 #include <QBuffer>
 #include <QChart>
@@ -16,6 +17,8 @@
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QFileInfo>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
@@ -33,12 +36,23 @@ namespace {
 
 // The series' colours: the measured weight light, its trend strong, the target calm.
 const QColor kColoreRilevato(0x8F, 0xB3, 0xD9);
-const QColor kColoreMedia(0x1F, 0x4E, 0x79);
+const QColor kColoreTendenza(0x1F, 0x4E, 0x79);
+const QColor kColoreMedia(0x6C, 0x8E, 0xB0);
 const QColor kColoreObiettivo(0x2E, 0x8B, 0x57);
 const QColor kColoreGirovita(0xD2, 0x69, 0x1E);
 const QColor kColoreKcal(0xE0, 0x9A, 0x3A);
 const QColor kColoreTesto(0x33, 0x33, 0x33);
 const QColor kColoreGriglia(0xE4, 0xE8, 0xEE);
+
+// The index bands, from the lowest up: lilac and blue below the norm, green for it, then from
+// yellow to deeper reds; light, so that the lines stay the first thing seen.
+const QColor kColoriFasce[] = { QColor(0xE6, 0xDC, 0xF2), QColor(0xDC, 0xEA, 0xF7), QColor(0xE0, 0xF2, 0xE0),
+    QColor(0xFB, 0xF6, 0xD8), QColor(0xFC, 0xEB, 0xD4), QColor(0xFA, 0xDF, 0xD6), QColor(0xF7, 0xD3, 0xCE),
+    QColor(0xF3, 0xC6, 0xC3), QColor(0xEE, 0xB9, 0xB8), QColor(0xE8, 0xAC, 0xAC) };
+
+// Diaries of up to this many sheets are read as the window is built; longer ones once it is on
+// screen, so that it appears at once whatever the diary's length.
+constexpr qint64 kSchedeSubito = 5000;
 
 // The card that holds the two charts, and the charts' places on it.
 const QRect kRiquadro(8, 80, 948, 520);
@@ -61,6 +75,33 @@ double istante(const QDate& d)
 {
     return double(QDateTime(d, QTime(12, 0)).toMSecsSinceEpoch());
 }
+
+// The same for many dates, without a time-zone lookup for each: the zone's offset is looked up
+// at the first and last day of a month, and only a month where they differ (the change to or
+// from summer time) is looked up day by day.
+class Istanti
+{
+public:
+    double operator()(const QDate& d)
+    {
+        const int mese = d.year() * 12 + d.month();
+        if (mese != m_mese) {
+            m_mese = mese;
+            const QDate primo(d.year(), d.month(), 1);
+            m_scarto = scarto(primo);
+            m_costante = m_scarto == scarto(primo.addDays(primo.daysInMonth() - 1));
+        }
+        const qint64 s = m_costante ? m_scarto : scarto(d);
+        return double((d.toJulianDay() - kGiornoEpoca) * 86400000 + 12 * 3600000 - s * 1000);
+    }
+
+private:
+    static qint64 scarto(const QDate& d) { return QDateTime(d, QTime(12, 0)).offsetFromUtc(); }
+    static constexpr qint64 kGiornoEpoca = 2440588; // 1 January 1970
+    int m_mese = -1;
+    qint64 m_scarto = 0;
+    bool m_costante = true;
+};
 
 QFont fontGrafico(int points, bool bold = false)
 {
@@ -194,11 +235,155 @@ private:
 
 } // namespace
 
+// The weight chart's view: draws the index bands of the person's height behind the series, as
+// weights on the chart's weight scale, each with its verdict at the right edge, and over them the
+// measured weights as dots. The chart's scatter series holds no points and only names the dots
+// in the legend: the toolkit makes an item of every marker, which takes long for a long diary.
+class VistaPeso : public QChartView
+{
+public:
+    VistaPeso(QChart* chart, QWidget* parent, QDateTimeAxis* date, QValueAxis* asse)
+        : QChartView(chart, parent)
+        , m_date(date)
+        , m_asse(asse)
+    {
+    }
+    void impostaRilevati(QList<QPointF> punti)
+    {
+        m_rilevati = std::move(punti);
+        resetCachedContent();
+        viewport()->update();
+    }
+    const QList<QPointF>& rilevati() const { return m_rilevati; }
+    void impostaFasce(const QList<andamento::FasciaPeso>& fasce)
+    {
+        m_fasce = fasce;
+        resetCachedContent();
+        viewport()->update();
+    }
+
+protected:
+    void drawBackground(QPainter* painter, const QRectF& rect) override
+    {
+        QChartView::drawBackground(painter, rect);
+        const QRectF area = chart()->plotArea();
+        const double lo = m_asse->min(), hi = m_asse->max();
+        if (!(hi > lo) || area.isEmpty())
+            return;
+        auto y = [&](double peso) { return area.bottom() - (peso - lo) / (hi - lo) * area.height(); };
+        disegnaFasce(painter, area, y);
+        const double x0 = double(m_date->min().toMSecsSinceEpoch());
+        const double x1 = double(m_date->max().toMSecsSinceEpoch());
+        if (m_rilevati.isEmpty() || !(x1 > x0))
+            return;
+        QPolygonF punti;
+        punti.reserve(m_rilevati.size());
+        for (const QPointF& p : m_rilevati)
+            punti << QPointF(area.left() + (p.x() - x0) / (x1 - x0) * area.width(), y(p.y()));
+        painter->save();
+        painter->setClipRect(area.adjusted(-3, -3, 3, 3));
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(kColoreRilevato, 4.5, Qt::SolidLine, Qt::RoundCap));
+        painter->drawPoints(punti);
+        painter->restore();
+    }
+
+private:
+    template <class Y> void disegnaFasce(QPainter* painter, const QRectF& area, Y y)
+    {
+        if (m_fasce.isEmpty())
+            return;
+        painter->save();
+        painter->setClipRect(area);
+        painter->setFont(ui::carattere(QStringLiteral("Verdana"), 7, true));
+        for (qsizetype i = 0; i < m_fasce.size(); ++i) {
+            const andamento::FasciaPeso& f = m_fasce.at(i);
+            const double alto = f.a ? y(*f.a) : area.top();
+            const QRectF fascia = QRectF(QPointF(area.left(), alto), QPointF(area.right(), y(f.da))).intersected(area);
+            if (fascia.height() <= 0)
+                continue;
+            painter->fillRect(fascia, kColoriFasce[std::min<qsizetype>(i, std::size(kColoriFasce) - 1)]);
+            if (fascia.height() >= 12) {
+                painter->setPen(QColor(0x55, 0x5F, 0x6B));
+                painter->drawText(fascia.adjusted(6, 1, -6, -1), Qt::AlignRight | Qt::AlignTop, f.verdetto);
+            }
+        }
+        painter->restore();
+    }
+
+    QDateTimeAxis* m_date;
+    QValueAxis* m_asse;
+    QList<andamento::FasciaPeso> m_fasce;
+    QList<QPointF> m_rilevati;
+};
+
+// The kcal chart's view: draws the day bars itself, over the plot area, one filled rectangle a
+// pixel column at most. The chart's own area series holds no points and only names the bars in
+// the legend: an area of thousands of points takes the toolkit a second to fill.
+class VistaKcal : public QChartView
+{
+public:
+    VistaKcal(QChart* chart, QWidget* parent, QDateTimeAxis* date, QValueAxis* asse)
+        : QChartView(chart, parent)
+        , m_date(date)
+        , m_asse(asse)
+    {
+    }
+    void impostaBarre(QList<QPointF> barre)
+    {
+        m_barre = std::move(barre);
+        resetCachedContent();
+        viewport()->update();
+    }
+    const QList<QPointF>& barre() const { return m_barre; }
+
+protected:
+    void drawForeground(QPainter* painter, const QRectF& rect) override
+    {
+        QChartView::drawForeground(painter, rect);
+        const QRect area = chart()->plotArea().toRect();
+        const double x0 = double(m_date->min().toMSecsSinceEpoch());
+        const double x1 = double(m_date->max().toMSecsSinceEpoch());
+        const double lo = m_asse->min(), hi = m_asse->max();
+        if (m_barre.size() < 4 || !(x1 > x0) || !(hi > lo) || area.isEmpty())
+            return;
+        // The tallest bar of each pixel column, then one rectangle per run of equal heights.
+        std::vector<int> alto(size_t(area.width()), -1);
+        for (qsizetype i = 0; i + 3 < m_barre.size(); i += 4) {
+            const double sinistra = (m_barre.at(i).x() - x0) / (x1 - x0) * area.width();
+            const double destra = (m_barre.at(i + 3).x() - x0) / (x1 - x0) * area.width();
+            const int h
+                = int(std::lround(std::clamp((m_barre.at(i + 1).y() - lo) / (hi - lo), 0.0, 1.0) * area.height()));
+            const int c0 = std::max(0, int(std::floor(sinistra)));
+            const int c1 = std::min(area.width() - 1, std::max(c0, int(std::ceil(destra)) - 1));
+            for (int c = c0; c <= c1; ++c)
+                alto[size_t(c)] = std::max(alto[size_t(c)], h);
+        }
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        for (int c = 0; c < area.width();) {
+            const int h = alto[size_t(c)];
+            int fine = c + 1;
+            while (fine < area.width() && alto[size_t(fine)] == h)
+                ++fine;
+            if (h > 0)
+                painter->fillRect(QRect(area.left() + c, area.bottom() + 1 - h, fine - c, h), kColoreKcal);
+            c = fine;
+        }
+        painter->restore();
+    }
+
+private:
+    QDateTimeAxis* m_date;
+    QValueAxis* m_asse;
+    QList<QPointF> m_barre;
+};
+
 TfrmAndamento::TfrmAndamento(QWidget* owner, EditorScheda* editor)
     : ui::Dialogo(owner, QStringLiteral("frmAndamento"), QStringLiteral(" Andamento del peso"), QSize(980, 680),
         ui::colori::bluAcciaio, Qt::white, QSize(964, 664))
     , m_editor(editor)
-    , repAndamento(creaRepAndamento())
+    , repAndamento(report::creaRepAndamento())
 {
     QWidget* pan = pannello();
     new FasciaTitolo(pan, QStringLiteral("imgLogo"), QRect(8, 6, 948, 44), QStringLiteral("ANDAMENTO DEL PESO"));
@@ -223,16 +408,47 @@ TfrmAndamento::TfrmAndamento(QWidget* owner, EditorScheda* editor)
     pal.setColor(QPalette::WindowText, ui::colori::cremisi);
     lblNota->setPalette(pal);
 
+    lblPrevisione = new QLabel(pan);
+    lblPrevisione->setObjectName(QStringLiteral("lblPrevisione"));
+    lblPrevisione->setGeometry(166, 624, 632, 38);
+    lblPrevisione->setFont(ui::carattere(QStringLiteral("Verdana"), 8, true));
+    lblPrevisione->setAlignment(Qt::AlignCenter);
+    lblPrevisione->setWordWrap(true);
+    pal = lblPrevisione->palette();
+    pal.setColor(QPalette::WindowText, kColoreTendenza);
+    lblPrevisione->setPalette(pal);
+
     btnChiudi = ui::pulsante(pan, QStringLiteral("btnChiudi"), QRect(8, 628, 150, 30), QStringLiteral("Chiudi"), 9);
     btnStampa = ui::pulsante(pan, QStringLiteral("btnStampa"), QRect(806, 628, 150, 30), QStringLiteral("Stampa"), 9);
     setTabOrder(btnStampa, btnChiudi);
     connect(btnStampa, &QPushButton::clicked, this, &TfrmAndamento::btnStampaClick);
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmAndamento::btnChiudiClick);
 
+    const QString percorso = Rifila(m_editor->fileArchivio());
+    const QFileInfo info(percorso);
+    riempiGrafici(); // the empty charts, until the diary is read
+    if (!info.exists() || info.size() / kDimensioneScheda <= kSchedeSubito)
+        leggiERiempi();
+    ui::centra(this, owner);
+}
+
+void TfrmAndamento::leggiERiempi()
+{
     carica();
     riempiGrafici();
+    // The charts lay themselves out and update their scenes in posted events; done here, before
+    // the next painting, they are drawn once with their data instead of once more after it.
+    for (QChart* chart : { m_peso, m_kcal }) {
+        if (chart->layout())
+            chart->layout()->activate();
+        QCoreApplication::sendPostedEvents(chart->scene(), QEvent::MetaCall);
+    }
     lblNota->setText(andamento::NotaEsclusi(m_dati.esclusi));
-    ui::centra(this, owner);
+    QString righe = andamento::TestoRitmo(m_previsione);
+    if (const QString p = andamento::TestoPrevisione(m_previsione); !p.isEmpty())
+        righe += (righe.endsWith(QLatin1Char('.')) ? QStringLiteral(" ") : QStringLiteral(". ")) + p;
+    lblPrevisione->setText(righe);
+    m_pronto = true;
 }
 
 TfrmAndamento::~TfrmAndamento() = default;
@@ -255,12 +471,19 @@ void TfrmAndamento::costruisciGrafici()
     m_serieRilevato->setColor(kColoreRilevato);
     m_serieRilevato->setBorderColor(kColoreRilevato);
 
+    m_serieTendenza = serie<QLineSeries>(m_peso, QStringLiteral("Tendenza"), m_datePeso, m_assePeso);
+    m_serieTendenza->setPen(QPen(kColoreTendenza, 2.8, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+
+    // The average stays as a thin line: the trend is the one to read, the average shows the week.
     m_serieMedia = serie<QLineSeries>(m_peso, QStringLiteral("Media mobile 7 giorni"), m_datePeso, m_assePeso);
-    m_serieMedia->setPen(QPen(kColoreMedia, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    m_serieMedia->setPen(QPen(kColoreMedia, 1.2, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
 
     m_serieObiettivo = serie<QLineSeries>(m_peso, QStringLiteral("Peso obiettivo"), m_datePeso, m_assePeso);
     QPen obiettivo(kColoreObiettivo, 1.8, Qt::DashLine);
     m_serieObiettivo->setPen(obiettivo);
+
+    m_seriePrevisione = serie<QLineSeries>(m_peso, QStringLiteral("Previsione"), m_datePeso, m_assePeso);
+    m_seriePrevisione->setPen(QPen(kColoreTendenza, 2, Qt::DashLine, Qt::RoundCap));
 
     m_serieGirovita = serie<QLineSeries>(m_peso, QStringLiteral("Girovita"), m_datePeso, m_asseGirovita);
     m_serieGirovita->setPen(QPen(kColoreGirovita, 1.5));
@@ -270,8 +493,7 @@ void TfrmAndamento::costruisciGrafici()
     m_kcal = nuovoGrafico();
     m_dateKcal = nuovoAsseDate(m_kcal);
     m_asseKcal = asseValori(m_kcal, Qt::AlignLeft, QStringLiteral("kcal del giorno"));
-    // The bars are one area over the base line; its outline keeps a bar seen where a day is
-    // narrower than a pixel.
+    // The bars are drawn by the view (VistaKcal); the series gives them their place in the legend.
     m_serieKcal = new QAreaSeries(new QLineSeries);
     m_serieKcal->setName(QStringLiteral("Totale kcal"));
     m_kcal->addSeries(m_serieKcal);
@@ -281,13 +503,13 @@ void TfrmAndamento::costruisciGrafici()
     m_serieKcal->setPen(QPen(kColoreKcal, 1));
 
     new ui::Rettangolo(pan, QStringLiteral("shpGrafici"), kRiquadro, Qt::white, ui::colori::grano);
-    grfPeso = new QChartView(m_peso, pan);
+    grfPeso = new VistaPeso(m_peso, pan, m_datePeso, m_assePeso);
     grfPeso->setObjectName(QStringLiteral("grfPeso"));
     grfPeso->setGeometry(kPostoPeso);
-    grfKcal = new QChartView(m_kcal, pan);
+    grfKcal = new VistaKcal(m_kcal, pan, m_dateKcal, m_asseKcal);
     grfKcal->setObjectName(QStringLiteral("grfKcal"));
     grfKcal->setGeometry(kPostoKcal);
-    for (QChartView* v : { grfPeso, grfKcal }) {
+    for (QChartView* v : { static_cast<QChartView*>(grfPeso), static_cast<QChartView*>(grfKcal) }) {
         v->setRenderHint(QPainter::Antialiasing);
         v->setFrameShape(QFrame::NoFrame);
         v->setStyleSheet(QStringLiteral("background: transparent"));
@@ -313,8 +535,7 @@ void TfrmAndamento::costruisciGrafici()
 
 void TfrmAndamento::carica()
 {
-    QList<andamento::Rilevazione> rilevazioni;
-    int esclusi = 0;
+    andamento::Raccolta raccolta;
     const QString percorso = Rifila(m_editor->fileArchivio());
     // The window writes nothing: a diary without its file is simply empty here.
     if (QFileInfo::exists(percorso)) {
@@ -323,12 +544,10 @@ void TfrmAndamento::carica()
             file = ApriSchede(percorso);
             const qint64 n = NumeroSchede(*file);
             ControllaMemoriaSchede(n, qint64(sizeof(andamento::Rilevazione)));
+            char record[kDimensioneScheda];
             for (qint64 k = 0; k < n; ++k) {
-                if (std::optional<andamento::Rilevazione> r
-                    = andamento::LeggiRilevazione(DecodificaScheda(LeggiScheda(*file, k))))
-                    rilevazioni.append(*r);
-                else
-                    ++esclusi;
+                LeggiScheda(*file, k, record);
+                raccolta.aggiungi(record);
             }
             ChiudiSchede(*file);
         } catch (const ArchivioError& e) {
@@ -341,35 +560,55 @@ void TfrmAndamento::carica()
             }
         }
     }
-    m_dati = andamento::CalcolaAndamento(std::move(rilevazioni), esclusi);
+    m_dati = raccolta.calcola();
+    m_previsione = andamento::CalcolaPrevisione(m_dati);
+    m_fasce = m_dati.statura && m_dati.scala ? andamento::FascePeso(*m_dati.statura, *m_dati.scala)
+                                             : QList<andamento::FasciaPeso>();
 }
 
 void TfrmAndamento::riempiGrafici()
 {
     const auto& punti = m_dati.punti;
     const QDate oggi = impostazioni::oggi();
-    m_asse = punti.isEmpty() ? andamento::PianoAsseDate(oggi, oggi)
-                             : andamento::PianoAsseDate(punti.first().data, punti.last().data);
+    const bool previsto = m_previsione.esito == andamento::Previsione::Esito::Data;
+    // The dates reach the projected one, but by no more than half the diary's span (four weeks at
+    // least), so that a far date does not squeeze the diary: the dashed line then leaves the chart
+    // heading for the target, and the sentence below gives the date.
+    QDate fine = punti.isEmpty() ? oggi : punti.last().data;
+    if (previsto) {
+        const qint64 margine = std::max<qint64>(28, punti.first().data.daysTo(fine) / 2);
+        fine = std::min(m_previsione.arrivo, fine.addDays(margine));
+    }
+    m_asse
+        = punti.isEmpty() ? andamento::PianoAsseDate(oggi, oggi) : andamento::PianoAsseDate(punti.first().data, fine);
     impostaAsseDate(m_datePeso, m_asse);
     impostaAsseDate(m_dateKcal, m_asse);
 
-    QList<QPointF> rilevato, media, obiettivo, girovita, kcal;
+    QList<QPointF> rilevato, tendenza, media, obiettivo, girovita, kcal;
+    rilevato.reserve(punti.size());
+    Istanti istanteDi;
     double pesoMin = qInf(), pesoMax = -qInf(), vitaMin = qInf(), vitaMax = -qInf(), kcalMax = 0;
     std::optional<double> ultimoObiettivo;
+    double xUltimoObiettivo = 0;
     for (qsizetype i = 0; i < punti.size(); ++i) {
         const andamento::Rilevazione& p = punti.at(i);
-        const double x = istante(p.data);
+        const double x = istanteDi(p.data);
         rilevato.append(QPointF(x, p.peso));
         pesoMin = std::min({ pesoMin, p.peso, m_dati.mediaMobile.at(i) });
         pesoMax = std::max({ pesoMax, p.peso, m_dati.mediaMobile.at(i) });
-        // The average is one value per date.
-        if (i + 1 == punti.size() || punti.at(i + 1).data != p.data)
+        // The average and the trend are one value per date.
+        if (i + 1 == punti.size() || punti.at(i + 1).data != p.data) {
             media.append(QPointF(x, m_dati.mediaMobile.at(i)));
+            tendenza.append(QPointF(x, m_dati.tendenza.at(i)));
+        }
         if (p.obiettivo) {
-            // The target holds until a sheet sets another: drawn as steps, not slopes.
-            if (ultimoObiettivo && *ultimoObiettivo != *p.obiettivo)
-                obiettivo.append(QPointF(x, *ultimoObiettivo));
-            obiettivo.append(QPointF(x, *p.obiettivo));
+            // The target holds until a sheet sets another: drawn as steps, not slopes, with a
+            // point where it starts, where it changes and where it ends.
+            if (!ultimoObiettivo)
+                obiettivo.append(QPointF(x, *p.obiettivo));
+            else if (*ultimoObiettivo != *p.obiettivo)
+                obiettivo.append({ QPointF(x, *ultimoObiettivo), QPointF(x, *p.obiettivo) });
+            xUltimoObiettivo = x;
             ultimoObiettivo = p.obiettivo;
             pesoMin = std::min(pesoMin, *p.obiettivo);
             pesoMax = std::max(pesoMax, *p.obiettivo);
@@ -392,26 +631,75 @@ void TfrmAndamento::riempiGrafici()
             kcalMax = std::max(kcalMax, *p.kcal);
         }
     }
-    // Two points a pixel at most: a long diary draws as fast as a short one.
-    const double x0 = istante(m_asse.inizio);
-    const double x1 = istante(m_asse.fine);
-    const int colonne = int(m_peso->plotArea().width()) * 2;
-    m_serieRilevato->replace(andamento::Sfoltisci(rilevato, x0, x1, colonne));
+    if (ultimoObiettivo && obiettivo.last().x() != xUltimoObiettivo)
+        obiettivo.append(QPointF(xUltimoObiettivo, *ultimoObiettivo));
+    QList<QPointF> previsione;
+    if (previsto) {
+        previsione = { QPointF(istanteDi(m_previsione.ultimo), m_previsione.ultimaTendenza),
+            QPointF(istanteDi(m_previsione.arrivo), *m_previsione.obiettivo) };
+    }
+    // Four points a pixel column at most: a long diary draws as fast as a short one.
+    const double x0 = istanteDi(m_asse.inizio);
+    const double x1 = istanteDi(m_asse.fine);
+    const int colonne = int(m_peso->plotArea().width());
+    grfPeso->impostaRilevati(andamento::Sfoltisci(rilevato, x0, x1, colonne));
+    m_serieTendenza->replace(andamento::Sfoltisci(tendenza, x0, x1, colonne));
     m_serieMedia->replace(andamento::Sfoltisci(media, x0, x1, colonne));
+    m_seriePrevisione->replace(previsione);
     m_serieObiettivo->replace(andamento::Sfoltisci(obiettivo, x0, x1, colonne));
     m_serieGirovita->replace(andamento::Sfoltisci(girovita, x0, x1, colonne));
-    m_serieKcal->upperSeries()->replace(andamento::Sfoltisci(kcal, x0, x1, colonne));
+    // A dot for each measurement while they stand apart; packed closer than a few pixels they
+    // would only thicken the line, at the cost of one marker each.
+    m_serieGirovita->setPointsVisible(m_serieGirovita->count() * 4 <= int(m_peso->plotArea().width()));
+    grfKcal->impostaBarre(std::move(kcal));
 
     impostaScala(m_assePeso, pesoMin, pesoMax, 1, 50, 100);
     impostaScala(m_asseGirovita, vitaMin, vitaMax, 2, 60, 120);
     impostaScala(m_asseKcal, 0, std::max(kcalMax, 500.0), 0, 0, 2500);
     m_asseKcal->setMin(0);
+    grfPeso->impostaFasce(m_fasce);
 }
 
 void TfrmAndamento::showEvent(QShowEvent* event)
 {
     ui::Dialogo::showEvent(event);
-    if (event->spontaneous() || m_erroreLettura.isEmpty())
+    if (event->spontaneous())
+        return;
+    if (m_pronto) {
+        segnalaErrore();
+        return;
+    }
+    // A long diary: read once the window has been painted with its empty charts (see event()),
+    // or after a moment should no painting come.
+    m_letturaInAttesa = true;
+    QTimer::singleShot(250, this, &TfrmAndamento::leggiDopo);
+}
+
+bool TfrmAndamento::event(QEvent* event)
+{
+    const bool fatto = ui::Dialogo::event(event);
+    if (event->type() == QEvent::Paint && m_letturaInAttesa) {
+        m_letturaInAttesa = false;
+        // The children are painted in the same pass: the reading comes after all of them.
+        QTimer::singleShot(0, this, &TfrmAndamento::leggiDopo);
+    }
+    return fatto;
+}
+
+void TfrmAndamento::leggiDopo()
+{
+    if (m_pronto)
+        return;
+    m_letturaInAttesa = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    leggiERiempi();
+    QApplication::restoreOverrideCursor();
+    segnalaErrore();
+}
+
+void TfrmAndamento::segnalaErrore()
+{
+    if (m_erroreLettura.isEmpty())
         return;
     // Once the window stands: the chart shows what could be read, and the user is told it is not all.
     const QString errore = m_erroreLettura;
@@ -422,6 +710,16 @@ void TfrmAndamento::showEvent(QShowEvent* event)
                            "mostra solo le schede lette.\r\n\r\n%1")
                 .arg(errore));
     });
+}
+
+const QList<QPointF>& TfrmAndamento::rilevati() const
+{
+    return grfPeso->rilevati();
+}
+
+const QList<QPointF>& TfrmAndamento::barre() const
+{
+    return grfKcal->barre();
 }
 
 QByteArray TfrmAndamento::disegnoSvg() const
@@ -451,7 +749,8 @@ QByteArray TfrmAndamento::disegnoSvg() const
 
 void TfrmAndamento::btnStampaClick()
 {
-    preparaAndamento(*repAndamento, m_editor->nomeDiario(), disegnoSvg(), lblNota->text());
+    report::preparaAndamento(
+        *repAndamento, m_editor->nomeDiario(), disegnoSvg(), lblNota->text(), lblPrevisione->text());
     repAndamento->Print(pesalibro::stampante(), this);
 }
 

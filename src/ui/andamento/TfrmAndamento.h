@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/andamento/Andamento.h"
+#include "data/Andamento.h"
 #include "ui/common/Widgets.h"
 
 #include <QByteArray>
@@ -26,9 +26,14 @@ class QScatterSeries;
 class QValueAxis;
 QT_END_NAMESPACE
 
-// " Andamento del peso": the open diary's weight over time with its seven-day moving average and
-// the target, the waist on a second scale, and the day's kilocalories in a chart below sharing the
-// same dates. It reads the diary once when it is created and writes nothing.
+class VistaPeso;
+class VistaKcal;
+
+// " Andamento del peso": the open diary's weight over time with its smoothed trend, the seven-day
+// moving average, the target and the projection to it over the index bands of the person's
+// height, the waist on a second scale, and the day's kilocalories in a chart below sharing the
+// same dates. It reads the diary once and writes nothing: a short diary as the window is built, a
+// long one just after the window is on screen, under the busy cursor.
 class TfrmAndamento : public ui::Dialogo
 {
     Q_OBJECT
@@ -38,8 +43,18 @@ public:
 
     const andamento::Andamento& dati() const { return m_dati; }
     const andamento::AsseDate& asseDate() const { return m_asse; }
+    const andamento::Previsione& previsione() const { return m_previsione; }
+    // The index bands behind the weight chart; none without a readable height and sex.
+    const QList<andamento::FasciaPeso>& fasce() const { return m_fasce; }
+    // Whether the diary has been read and the charts filled.
+    bool pronto() const { return m_pronto; }
     QChart* graficoPeso() const { return m_peso; }
     QChart* graficoKcal() const { return m_kcal; }
+    // The measured weights as drawn: every one, or for a long diary a few a pixel column.
+    const QList<QPointF>& rilevati() const;
+    // The day bars of the kcal chart: four corners each, left foot, left top, right top, right
+    // foot, one bar a date as tall as the date's largest total.
+    const QList<QPointF>& barre() const;
 
     // Both charts, one above the other as on screen, drawn as an SVG picture for the printout.
     QByteArray disegnoSvg() const;
@@ -49,8 +64,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    void leggiERiempi();
+    void leggiDopo();
+    void segnalaErrore();
     void carica();
     void costruisciGrafici();
     void riempiGrafici();
@@ -58,13 +77,18 @@ private:
     EditorScheda* m_editor;
     andamento::Andamento m_dati;
     andamento::AsseDate m_asse;
+    andamento::Previsione m_previsione;
+    QList<andamento::FasciaPeso> m_fasce;
+    bool m_pronto = false;
+    bool m_letturaInAttesa = false; // shown, the diary to be read after the first painting
     QString m_erroreLettura; // why the diary could not be read whole, if it could not
     std::unique_ptr<report::Report> repAndamento;
 
     QLabel* lblNome;
-    QChartView* grfPeso;
-    QChartView* grfKcal;
+    VistaPeso* grfPeso;
+    VistaKcal* grfKcal;
     QLabel* lblNota;
+    QLabel* lblPrevisione;
     QPushButton* btnStampa;
     QPushButton* btnChiudi;
 
@@ -76,7 +100,9 @@ private:
     QValueAxis* m_asseGirovita;
     QValueAxis* m_asseKcal;
     QScatterSeries* m_serieRilevato;
+    QLineSeries* m_serieTendenza;
     QLineSeries* m_serieMedia;
+    QLineSeries* m_seriePrevisione;
     QLineSeries* m_serieObiettivo;
     QLineSeries* m_serieGirovita;
     QAreaSeries* m_serieKcal;

@@ -9,6 +9,8 @@
 #include "data/Valori.h"
 #include "platform/gui/MessageBoxes.h"
 #include "ui/common/Aperture.h"
+#include "ui/common/Modale.h"
+#include "ui/panoramica/TfrmPanoramica.h"
 #include "ui/common/Widgets.h"
 #include "ui/versioni/TfrmVersioni.h"
 
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -101,6 +104,9 @@ TfrmApriArchivio::TfrmApriArchivio(Finestre& finestre, QWidget* parent)
 
     connect(btnApri, &ui::Immagine::clicked, this, &TfrmApriArchivio::btnApriClick);
     connect(btnElimina, &ui::Immagine::clicked, this, &TfrmApriArchivio::btnEliminaClick);
+    auto* btnPanoramica = new ui::Immagine(pan, QStringLiteral("btnPanoramica"), QRect(368, 602, 258, 45),
+                                           art + "btn_panoramica.svg", true);
+    connect(btnPanoramica, &ui::Immagine::clicked, this, &TfrmApriArchivio::btnPanoramicaClick);
     connect(btnAnnulla, &ui::Immagine::clicked, this, &QWidget::close);
     connect(imgGuida, &ui::Immagine::clicked, this, [this] {
         if (ui::aperture().guida)
@@ -179,11 +185,30 @@ void TfrmApriArchivio::btnApriClick()
                                  "archivio."));
         return;
     }
+    apriDiario(voce);
+}
+
+void TfrmApriArchivio::apriDiario(const QString& voce)
+{
+    // Selected in the list, so that the close hands this entry over whoever asked.
+    const QList<QListWidgetItem*> found = m_lstFiles->findItems(voce, Qt::MatchExactly);
+    if (found.isEmpty())
+        return;
+    m_lstFiles->setCurrentItem(found.first());
     // The entry is the file's exact name: trimming it would reach another file for a name that
     // begins with a blank.
     m_lblFile->setText(m_fin.cartella + voce);
     impostaUscita(Uscita::Diario);
     close();
+}
+
+void TfrmApriArchivio::btnPanoramicaClick()
+{
+    TfrmPanoramica panoramica(this, m_fin.cartella, elencoDiari(m_fin.cartella), [this](const QString& voce) {
+        // After the overview has closed: the hand-over closes this window too.
+        QTimer::singleShot(0, this, [this, voce] { apriDiario(voce); });
+    });
+    ui::eseguiModale(&panoramica);
 }
 
 void TfrmApriArchivio::btnEliminaClick()

@@ -20,6 +20,9 @@ public:
     static bool precede(const QString& a, const QString& b);
     // The names of the "*.dia" files directly in the folder, in list order.
     static QStringList elencoDiari(const QString& folder);
+    // Opens the diary of that file name ("Rossi.dia") in the editor: the hand-over Apri archivio
+    // makes, also used by the overview.
+    void apriDiario(const QString& voce);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -36,6 +39,7 @@ private:
     void btnApriClick();
     void btnEliminaClick();
     void btnVersioniClick();
+    void btnPanoramicaClick();
     void consegnaAlDiario(const QString& voce);
 
     Finestre& m_fin;

@@ -48,6 +48,7 @@ const Nome kNomi[] = {
     { "frmApriArchivio/lstFiles", "Elenco dei diari" },
     { "frmApriArchivio/btnElimina", "Elimina il diario selezionato" },
     { "frmApriArchivio/btnApri", "Apri archivio" },
+    { "frmApriArchivio/btnPanoramica", "Panoramica dei diari" },
     { "btnAnnulla", "Annulla" },
 
     // The lists, the export and the trend.

@@ -75,6 +75,25 @@ QStringList gestioneDiari()
             "Appositi pulsanti permettono di stampare le singole schede giornaliere e l'elenco dei dati di tutte "
             "le schede."),
         QStringLiteral(
+            "Nell'elenco delle schede il pulsante \"Grafico\" apre la finestra \"Andamento del peso\": i pesi "
+            "rilevati, la tendenza del peso (una media che segue il peso giorno per giorno smussando le "
+            "oscillazioni), la media mobile di 7 giorni, il peso obiettivo e il girovita, e sotto le calorie di "
+            "ogni giorno. Sotto i grafici compare il ritmo delle ultime 4 settimane in kg a settimana e, se il "
+            "peso si avvicina al peso obiettivo, la data in cui al ritmo attuale sarà raggiunto, indicata anche "
+            "da una linea tratteggiata. Quando la statura e il sesso della persona sono indicati nelle schede, "
+            "lo sfondo del grafico mostra le fasce di peso del calcolo dell'I.M.C. Il pulsante \"Stampa\" "
+            "stampa la stessa pagina."),
+        QStringLiteral(
+            "Nella finestra di apertura dei diari il pulsante \"Panoramica\" apre la \"Panoramica dei "
+            "diari\": una riga per ogni diario con il numero di schede, la data della prima e dell'ultima scheda, l'ultimo peso, il "
+            "peso obiettivo e la differenza, la variazione del peso negli ultimi 30 giorni, l'indice di massa "
+            "corporea dell'ultima scheda e i giorni trascorsi dall'ultima scheda. Un clic sull'intestazione di "
+            "una colonna ordina le righe, il campo \"Filtra per nome\" mostra solo i diari che contengono il "
+            "testo digitato, un doppio clic o il tasto Invio su una riga apre quel diario. \"Stampa\" stampa "
+            "la tabella così come è ordinata e filtrata, \"Esporta\" la salva in un file CSV che si apre con "
+            "qualsiasi foglio di calcolo. Un diario che non si può leggere compare con la scritta "
+            "\"illeggibile\"."),
+        QStringLiteral(
             "Ogni diario può essere esportato in un foglio di Excel per condividerlo con chi non possiede il "
             "software: il file si apre con qualsiasi programma che gestisca i file XLS (ad esempio Open Office, "
             "Libre Office o Microsoft Office)."),

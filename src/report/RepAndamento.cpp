@@ -1,10 +1,9 @@
-#include "ui/andamento/StampaAndamento.h"
-
 #include "data/Scheda.h"
 #include "platform/Failure.h"
 #include "report/Designs.h"
 #include "report/Report.h"
 
+namespace report {
 namespace {
 
 const QColor kGrigioArdesia(0x70, 0x80, 0x90);
@@ -15,9 +14,9 @@ constexpr double kAltezzaFascia = 30.24;
 // The charts keep the proportions they have on screen (946 x 518 pixels).
 constexpr double kAltezzaGrafico = kLarghezza * 518.0 / 946.0;
 
-report::TextStyle verdana(double points, const QColor& colour)
+TextStyle verdana(double points, const QColor& colour)
 {
-    report::TextStyle s;
+    TextStyle s;
     s.family = QStringLiteral("Verdana");
     s.pointSize = points;
     s.bold = true;
@@ -29,9 +28,8 @@ report::TextStyle verdana(double points, const QColor& colour)
 
 } // namespace
 
-std::unique_ptr<report::Report> creaRepAndamento()
+std::unique_ptr<Report> creaRepAndamento()
 {
-    using namespace report;
     auto rep = std::make_unique<Report>(QString::fromLatin1(kNomeRepAndamento));
     const QSizeF a4(210, 297);
     rep->addPage(QStringLiteral("Data"), a4, QPageLayout::Portrait, QMarginsF(), false);
@@ -42,10 +40,12 @@ std::unique_ptr<report::Report> creaRepAndamento()
         QStringLiteral("Andamento del peso"), verdana(9, Qt::white));
     txtTitolo->fill = kGrigioArdesia;
 
-    Band* master = page->addBand(QStringLiteral("MasterData"), BandKind::MasterData, kAltezzaGrafico + 34);
+    Band* master = page->addBand(QStringLiteral("MasterData"), BandKind::MasterData, kAltezzaGrafico + 58);
     master->addPicture(QStringLiteral("imgGrafico"), QRectF(7.56, 4, kLarghezza, kAltezzaGrafico), QString());
     master->addText(QStringLiteral("txtNota"), QRectF(7.56, kAltezzaGrafico + 10, kLarghezza, 18.90), QString(),
         verdana(8, QColor(0xDC, 0x14, 0x3C)));
+    master->addText(QStringLiteral("txtPrevisione"), QRectF(7.56, kAltezzaGrafico + 32, kLarghezza, 18.90), QString(),
+        verdana(8, QColor(0x1F, 0x4E, 0x79)));
 
     Band* footer = page->addBand(QStringLiteral("Footer"), BandKind::DataFooter, kAltezzaFascia);
     TextBox* txtPagina = footer->addText(QStringLiteral("txtPagina"), QRectF(11.34, 7.56, 1028.03, 18.90),
@@ -55,15 +55,19 @@ std::unique_ptr<report::Report> creaRepAndamento()
     return rep;
 }
 
-void preparaAndamento(report::Report& rep, const QString& nomeDiario, const QByteArray& grafico, const QString& nota)
+void preparaAndamento(
+    Report& rep, const QString& nomeDiario, const QByteArray& grafico, const QString& nota, const QString& previsione)
 {
     // The title and the note print as they are: a diary's name is the user's, not an expression.
-    report::casella(rep, QStringLiteral("txtTitolo")).SetText(Rifila(nomeDiario));
-    report::casella(rep, QStringLiteral("txtNota")).SetText(nota);
-    auto* picture = rep.Find<report::Picture>(QStringLiteral("imgGrafico"));
+    casella(rep, QStringLiteral("txtTitolo")).SetText(Rifila(nomeDiario));
+    casella(rep, QStringLiteral("txtNota")).SetText(nota);
+    casella(rep, QStringLiteral("txtPrevisione")).SetText(previsione);
+    auto* picture = rep.Find<Picture>(QStringLiteral("imgGrafico"));
     if (!picture)
         throw pesalibro::Failure(
             QStringLiteral("Il modello di stampa \"%1\" non contiene l'immagine \"imgGrafico\"").arg(rep.name()));
     picture->dati = grafico;
     rep.PrepareReport(true);
 }
+
+} // namespace report

@@ -1,0 +1,192 @@
+#include "data/Panoramica.h"
+
+#include "data/Andamento.h"
+#include "data/Impostazioni.h"
+#include "data/Scheda.h"
+#include "data/Valori.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace panoramica {
+namespace {
+
+std::optional<double> positivo(std::string_view b)
+{
+    const std::optional<double> v = LeggiNumero(QString::fromLatin1(b.data(), qsizetype(b.size())));
+    if (!v || !std::isfinite(*v) || *v <= 0)
+        return std::nullopt;
+    return v;
+}
+
+// Records read in one go from the end of a diary: a month of daily sheets and a few more.
+constexpr qint64 kRecordInCoda = 33;
+
+bool leggiRecord(QFile& f, qint64 k, char* record)
+{
+    return f.seek(k * kDimensioneScheda) && f.read(record, kDimensioneScheda) == kDimensioneScheda;
+}
+
+QString dueDecimali(double v)
+{
+    return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+template <class T> int confrontaValori(const std::optional<T>& a, const std::optional<T>& b)
+{
+    if (!a || !b)
+        return int(!a) - int(!b); // the known value first
+    return *a < *b ? -1 : (*b < *a ? 1 : 0);
+}
+
+} // namespace
+
+Riga LeggiRiga(const QString& percorso, const QDate& oggi)
+{
+    Riga r;
+    r.nome = QFileInfo(percorso).fileName();
+    if (r.nome.endsWith(QLatin1String(".dia"), Qt::CaseInsensitive))
+        r.nome.chop(4);
+    const QFileInfo info(percorso);
+    QFile f(percorso);
+    if (!info.isFile() || !f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        r.leggibile = false;
+        return r;
+    }
+    r.schede = f.size() / kDimensioneScheda;
+    if (r.schede == 0)
+        return r;
+    char record[kDimensioneScheda];
+    if (!leggiRecord(f, 0, record)) {
+        r.leggibile = false;
+        return r;
+    }
+    r.primaData = impostazioni::leggiData(BytesCampo(record, Data));
+    // The last records in one read: the last one, and in a daily diary the one 30 days before it.
+    const qint64 inizioCoda = std::max<qint64>(0, r.schede - kRecordInCoda);
+    QByteArray coda(qsizetype(r.schede - inizioCoda) * kDimensioneScheda, Qt::Uninitialized);
+    if (!f.seek(inizioCoda * kDimensioneScheda) || f.read(coda.data(), coda.size()) != coda.size()) {
+        r.leggibile = false;
+        return r;
+    }
+    auto inCoda = [&](qint64 k) { return coda.constData() + (k - inizioCoda) * kDimensioneScheda; };
+    const char* ultimo = inCoda(r.schede - 1);
+    r.ultimaData = impostazioni::leggiData(BytesCampo(ultimo, Data));
+    r.ultimoPeso = positivo(BytesCampo(ultimo, Peso));
+    r.obiettivo = positivo(BytesCampo(ultimo, Obiettivo));
+    if (r.ultimoPeso && r.obiettivo)
+        r.differenza = *r.ultimoPeso - *r.obiettivo;
+    const std::optional<double> statura = positivo(BytesCampo(ultimo, Statura));
+    if (r.ultimoPeso && statura && *statura >= andamento::kStaturaMinima && *statura <= andamento::kStaturaMassima)
+        r.imc = *r.ultimoPeso / ((*statura / 100) * (*statura / 100));
+    if (!r.ultimaData)
+        return r;
+    r.giorniDallUltima = r.ultimaData->daysTo(oggi);
+    if (!r.ultimoPeso)
+        return r;
+    // Back from the last record to the first one old enough: within the block read, then, for a
+    // diary with more than one sheet a day, record by record.
+    const QDate limite = r.ultimaData->addDays(-kGiorniVariazione);
+    for (qint64 k = r.schede - 2; k >= 0; --k) {
+        const char* rec = record;
+        if (k >= inizioCoda)
+            rec = inCoda(k);
+        else if (!leggiRecord(f, k, record)) {
+            r.leggibile = false;
+            return r;
+        }
+        const std::optional<QDate> d = impostazioni::leggiData(BytesCampo(rec, Data));
+        if (!d || *d > limite)
+            continue;
+        if (const std::optional<double> p = positivo(BytesCampo(rec, Peso))) {
+            r.variazione30 = *r.ultimoPeso - *p;
+            break;
+        }
+    }
+    return r;
+}
+
+QString Intestazione(int colonna)
+{
+    static const char* const nomi[kNumeroColonne]
+        = { "Diario", "Schede", "Prima scheda", "Ultima scheda", "Ultimo peso (kg)", "Peso obiettivo (kg)",
+              "Differenza (kg)", "Ultimi 30 giorni (kg)", "I.M.C.", "Giorni dall'ultima" };
+    return colonna >= 0 && colonna < kNumeroColonne ? QString::fromUtf8(nomi[colonna]) : QString();
+}
+
+QString Testo(const Riga& r, int colonna)
+{
+    if (colonna == ColDiario)
+        return r.nome;
+    if (!r.leggibile)
+        return colonna == ColSchede ? QStringLiteral("illeggibile") : QString();
+    auto data = [](const std::optional<QDate>& d) { return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : QString(); };
+    auto numero = [](const std::optional<double>& v) { return v ? dueDecimali(*v) : QString(); };
+    switch (colonna) {
+    case ColSchede:
+        return QString::number(r.schede);
+    case ColPrima:
+        return data(r.primaData);
+    case ColUltima:
+        return data(r.ultimaData);
+    case ColPeso:
+        return numero(r.ultimoPeso);
+    case ColObiettivo:
+        return numero(r.obiettivo);
+    case ColDifferenza:
+        return numero(r.differenza);
+    case ColVariazione:
+        if (!r.variazione30)
+            return QString();
+        return (std::round(*r.variazione30 * 100) > 0 ? QStringLiteral("+") : QString())
+            + dueDecimali(std::round(*r.variazione30 * 100) == 0 ? 0.0 : *r.variazione30);
+    case ColImc:
+        return numero(r.imc);
+    case ColGiorni:
+        return r.giorniDallUltima ? QString::number(*r.giorniDallUltima) : QString();
+    }
+    return QString();
+}
+
+int Confronta(const Riga& a, const Riga& b, int colonna)
+{
+    auto schede = [](const Riga& r) { return r.leggibile ? std::optional<qint64>(r.schede) : std::nullopt; };
+    switch (colonna) {
+    case ColDiario: {
+        const QString fa = MaiuscoloAscii(a.nome), fb = MaiuscoloAscii(b.nome);
+        if (fa != fb)
+            return fa < fb ? -1 : 1;
+        return a.nome < b.nome ? -1 : (b.nome < a.nome ? 1 : 0);
+    }
+    case ColSchede:
+        return confrontaValori(schede(a), schede(b));
+    case ColPrima:
+        return confrontaValori(a.primaData, b.primaData);
+    case ColUltima:
+        return confrontaValori(a.ultimaData, b.ultimaData);
+    case ColPeso:
+        return confrontaValori(a.ultimoPeso, b.ultimoPeso);
+    case ColObiettivo:
+        return confrontaValori(a.obiettivo, b.obiettivo);
+    case ColDifferenza:
+        return confrontaValori(a.differenza, b.differenza);
+    case ColVariazione:
+        return confrontaValori(a.variazione30, b.variazione30);
+    case ColImc:
+        return confrontaValori(a.imc, b.imc);
+    case ColGiorni:
+        return confrontaValori(a.giorniDallUltima, b.giorniDallUltima);
+    }
+    return 0;
+}
+
+bool Passa(const Riga& riga, const QString& filtro)
+{
+    const QString f = Rifila(filtro);
+    return f.isEmpty() || MaiuscoloAscii(riga.nome).contains(MaiuscoloAscii(f));
+}
+
+} // namespace panoramica

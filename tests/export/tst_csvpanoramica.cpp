@@ -1,0 +1,57 @@
+// The overview as CSV: the exact bytes a spreadsheet receives, and a refused write.
+#include "export/CsvPanoramica.h"
+
+#include <QBuffer>
+#include <QTest>
+
+using namespace panoramica;
+
+class TestCsvPanoramica : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void byte()
+    {
+        Riga a;
+        a.nome = QStringLiteral("Rossi; \"Mario\"");
+        a.schede = 45;
+        a.primaData = QDate(2025, 1, 1);
+        a.ultimaData = QDate(2025, 2, 14);
+        a.ultimoPeso = 85.6;
+        a.obiettivo = 75;
+        a.differenza = 10.6;
+        a.variazione30 = -3;
+        a.imc = 85.6 / (1.7 * 1.7);
+        a.giorniDallUltima = 6;
+        Riga b;
+        b.nome = QStringLiteral("Città\nnuova");
+        b.leggibile = false;
+        Riga c;
+        c.nome = QStringLiteral("Bianchi");
+        c.schede = 2;
+        c.variazione30 = 0.5;
+        const QByteArray attesi = QByteArray("\xEF\xBB\xBF")
+            + "Diario;Schede;Prima scheda;Ultima scheda;Ultimo peso (kg);Peso obiettivo (kg);Differenza (kg);"
+              "Ultimi 30 giorni (kg);I.M.C.;Giorni dall'ultima\r\n"
+              "\"Rossi; \"\"Mario\"\"\";45;01/01/2025;14/02/2025;85,60;75,00;10,60;-3,00;29,62;6\r\n"
+            + QString::fromUtf8("\"Città\nnuova\";illeggibile;;;;;;;;\r\n").toUtf8() + "Bianchi;2;;;;;;+0,50;;\r\n";
+        QCOMPARE(Csv({ a, b, c }), attesi);
+        QBuffer buffer;
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(ScriviCsv(buffer, { a, b, c }));
+        QCOMPARE(buffer.data(), attesi);
+    }
+
+    void scritturaRifiutata()
+    {
+        QByteArray dati;
+        QBuffer soloLettura(&dati);
+        QVERIFY(soloLettura.open(QIODevice::ReadOnly));
+        QTest::ignoreMessage(QtWarningMsg, "QIODevice::write (QBuffer): ReadOnly device");
+        QVERIFY(!ScriviCsv(soloLettura, {}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCsvPanoramica)
+#include "tst_csvpanoramica.moc"
