@@ -90,8 +90,8 @@ void TestGuida::paragraphs_data()
     QTest::addColumn<Guida>("guida");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("count");
-    QTest::newRow("start screen") << Guida::Avvio << QStringLiteral("Uno sguardo a Pesalibro") << 20;
-    QTest::newRow("diaries") << Guida::GestioneDiari << QStringLiteral("Gestione diari Pesalibro") << 15;
+    QTest::newRow("start screen") << Guida::Avvio << QStringLiteral("Uno sguardo a Pesalibro") << 22;
+    QTest::newRow("diaries") << Guida::GestioneDiari << QStringLiteral("Gestione diari Pesalibro") << 17;
     QTest::newRow("earlier versions") << Guida::Versioni << QStringLiteral("Versioni precedenti di un diario") << 4;
     QTest::newRow("export") << Guida::Esportazione << QStringLiteral("Esportazione diario Pesalibro in Excel") << 3;
 }
