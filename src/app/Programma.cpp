@@ -78,7 +78,6 @@ Programma::Programma(const QString& programFolder, std::function<void()> termina
 
 Programma::~Programma()
 {
-    ui::aperture() = ui::Aperture();
     // The editor goes first: it may still reach the others while it is torn down.
     m_diario.reset();
     m_creaArchivio.reset();
@@ -112,7 +111,7 @@ Finestre& Programma::finestre()
 
 void Programma::collegaAperture()
 {
-    ui::Aperture& a = ui::aperture();
+    ui::Aperture& a = m_fin.aperture;
     const QString cartella = m_fin.cartella;
     a.guida = [cartella](QWidget* owner, ui::Guida guida) { TfrmGuida::apri(owner, cartella, guida); };
     a.info = [](QWidget* owner) { TfrmInfo::apri(owner); };
@@ -121,7 +120,9 @@ void Programma::collegaAperture()
     a.riepDiario = [](QWidget* owner, EditorScheda* editor) { apriRiepDiario(owner, editor); };
     a.stampaDiario = [](QWidget* owner, EditorScheda* editor) { apriStampaDiario(owner, editor); };
     a.stampaScheda = [](QWidget* owner, EditorScheda* editor) { apriStampaScheda(owner, editor); };
-    a.expDiario = [cartella](QWidget* owner, EditorScheda* editor) { apriExpDiario(owner, editor, cartella); };
+    a.expDiario = [cartella, guida = a.guida](QWidget* owner, EditorScheda* editor) {
+        apriExpDiario(owner, editor, cartella, guida);
+    };
 }
 
 void Programma::avvia(std::function<void()> poi)

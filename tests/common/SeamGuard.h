@@ -1,13 +1,12 @@
 #pragma once
 
 // One guard for every seam a window test replaces: it installs the doubles it is given and, when
-// it goes, puts back the real message boxes, shell, printer, save dialog, clock, modal handling and
-// openers, whatever the test changed in between.
+// it goes, puts back the real message boxes, shell, printer, save dialog, clock and modal handling,
+// whatever the test changed in between.
 
 #include "common/Finti.h"
 #include "data/Impostazioni.h"
 #include "platform/gui/SceltaFile.h"
-#include "ui/common/Aperture.h"
 #include "ui/common/Modale.h"
 
 #include <QDate>
@@ -37,7 +36,6 @@ public:
     ~SeamGuard()
     {
         ui::impostaGestoreModale({});
-        ui::aperture() = ui::Aperture {};
         impostazioni::impostaOrologio({});
         pesalibro::impostaSceltaFile(nullptr);
         pesalibro::impostaStampante(nullptr);

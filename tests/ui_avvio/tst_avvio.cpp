@@ -134,7 +134,7 @@ void TestAvvio::picturesOpenTheirWindows()
     QFETCH(QString, opener);
     QStringList calls;
     QWidget* owner = nullptr;
-    ui::Aperture& a = ui::aperture();
+    ui::Aperture& a = m_fin.aperture;
     a.info = [&](QWidget* o) {
         calls << QStringLiteral("info");
         owner = o;

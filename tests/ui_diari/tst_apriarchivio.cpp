@@ -401,7 +401,7 @@ void TestApriArchivio::restoringIsNoNewShowing()
 void TestApriArchivio::helpShowsDiaryManagement()
 {
     QList<ui::Guida> asked;
-    ui::aperture().guida = [&](QWidget*, ui::Guida g) { asked.append(g); };
+    m_fin.aperture.guida = [&](QWidget*, ui::Guida g) { asked.append(g); };
     mostra();
     clicca("imgGuida");
     QCOMPARE(asked, QList<ui::Guida>{ui::Guida::GestioneDiari});
@@ -491,7 +491,7 @@ void TestApriArchivio::earlierVersionsNeedCopies()
         QVERIFY(!d->isVisible());
     });
     QList<ui::Guida> asked;
-    ui::aperture().guida = [&](QWidget*, ui::Guida g) { asked.append(g); };
+    m_fin.aperture.guida = [&](QWidget*, ui::Guida g) { asked.append(g); };
     clicca("btnVersioni");
     QCOMPARE(opened, QStringLiteral("TfrmVersioni"));
     QCOMPARE(asked, QList<ui::Guida>{ui::Guida::Versioni});

@@ -298,7 +298,7 @@ void TestCreaArchivio::everyWayOutLeadsToTheStartScreen()
 void TestCreaArchivio::helpShowsDiaryManagement()
 {
     QList<ui::Guida> asked;
-    ui::aperture().guida = [&](QWidget* owner, ui::Guida g) {
+    m_fin.aperture.guida = [&](QWidget* owner, ui::Guida g) {
         QCOMPARE(owner, m_win.get());
         asked.append(g);
     };

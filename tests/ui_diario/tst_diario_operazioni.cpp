@@ -707,11 +707,11 @@ void TestDiarioOperazioni::aperture()
             chiamate << nome;
         };
     };
-    ui::aperture().riepDiario = apertura(QStringLiteral("riepDiario"));
-    ui::aperture().stampaScheda = apertura(QStringLiteral("stampaScheda"));
-    ui::aperture().stampaDiario = apertura(QStringLiteral("stampaDiario"));
-    ui::aperture().expDiario = apertura(QStringLiteral("expDiario"));
-    ui::aperture().guida = [&](QWidget* owner, ui::Guida g) {
+    a.finestre.aperture.riepDiario = apertura(QStringLiteral("riepDiario"));
+    a.finestre.aperture.stampaScheda = apertura(QStringLiteral("stampaScheda"));
+    a.finestre.aperture.stampaDiario = apertura(QStringLiteral("stampaDiario"));
+    a.finestre.aperture.expDiario = apertura(QStringLiteral("expDiario"));
+    a.finestre.aperture.guida = [&](QWidget* owner, ui::Guida g) {
         QCOMPARE(owner, a.editor.get());
         QCOMPARE(g, ui::Guida::GestioneDiari);
         chiamate << QStringLiteral("guida");
@@ -720,7 +720,7 @@ void TestDiarioOperazioni::aperture()
     QCOMPARE(chiamate, QStringList { finestra });
 
     // Not wired: nothing happens.
-    ui::aperture() = ui::Aperture {};
+    a.finestre.aperture = ui::Aperture {};
     a.clicca(comando);
     QVERIFY(a.editor->isVisible());
 }

@@ -57,6 +57,7 @@ private:
     std::optional<SeamGuard> m_seams;
     EditorFinto m_editor;
     std::unique_ptr<TfrmExpDiario> m_form;
+    ui::ApriGuida m_guida; // what the window's help picture opens
 
     QString cartella() const { return m_dir->path() + QLatin1Char('/'); }
     QString percorso() const { return cartella() + QStringLiteral("Neri.dia"); }
@@ -66,7 +67,7 @@ private:
     {
         if (!scriviArchivio(percorso(), schede))
             return nullptr;
-        m_form = std::make_unique<TfrmExpDiario>(nullptr, &m_editor, cartella());
+        m_form = std::make_unique<TfrmExpDiario>(nullptr, &m_editor, cartella(), m_guida);
         m_form->show();
         return m_form.get();
     }
@@ -112,7 +113,7 @@ private slots:
     void cleanup()
     {
         m_form.reset();
-        ui::aperture().guida = nullptr;
+        m_guida = nullptr;
         m_seams.reset();
     }
 
@@ -406,13 +407,13 @@ private slots:
 
     void guidaEEsci()
     {
-        apri({});
         QWidget* owner = nullptr;
         ui::Guida vista = ui::Guida::Avvio;
-        ui::aperture().guida = [&](QWidget* o, ui::Guida g) {
+        m_guida = [&](QWidget* o, ui::Guida g) {
             owner = o;
             vista = g;
         };
+        apri({});
         clic("cmdGuida");
         QCOMPARE(owner, m_form.get());
         QCOMPARE(vista, ui::Guida::Esportazione);

@@ -137,7 +137,7 @@ void TestGuida::diaryHelpIsTheSameFromThreeWindows()
     TfrmApriArchivio apri(fin);
     TfrmDiario diario(fin);
 
-    ui::aperture().guida = [&](QWidget* owner, Guida g) { TfrmGuida::apri(owner, fin.cartella, g); };
+    fin.aperture.guida = [&](QWidget* owner, Guida g) { TfrmGuida::apri(owner, fin.cartella, g); };
     struct Visto
     {
         QWidget* owner;

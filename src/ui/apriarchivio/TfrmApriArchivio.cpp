@@ -109,8 +109,8 @@ TfrmApriArchivio::TfrmApriArchivio(Finestre& finestre, QWidget* parent)
     connect(btnPanoramica, &ui::Immagine::clicked, this, &TfrmApriArchivio::btnPanoramicaClick);
     connect(btnAnnulla, &ui::Immagine::clicked, this, &QWidget::close);
     connect(imgGuida, &ui::Immagine::clicked, this, [this] {
-        if (ui::aperture().guida)
-            ui::aperture().guida(this, ui::Guida::GestioneDiari);
+        if (m_fin.aperture.guida)
+            m_fin.aperture.guida(this, ui::Guida::GestioneDiari);
     });
 
     setWindowState(Qt::WindowMaximized);
@@ -248,7 +248,7 @@ void TfrmApriArchivio::btnVersioniClick()
     const QString voce = voceSelezionata();
     if (voce.isEmpty())
         return;
-    const QString nuovo = apriVersioni(this, m_fin.cartella, voce.chopped(4));
+    const QString nuovo = apriVersioni(this, m_fin.cartella, voce.chopped(4), m_fin.aperture.guida);
     if (nuovo.isEmpty())
         return;
     // The restored diary joins the list, selected, ready to be opened.

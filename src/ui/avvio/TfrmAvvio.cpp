@@ -55,16 +55,16 @@ TfrmAvvio::TfrmAvvio(Finestre& finestre, QWidget* parent)
     connect(imgApri, &ui::Immagine::clicked, this, &TfrmAvvio::imgApriClick);
     connect(btnApri, &ui::Immagine::clicked, this, &TfrmAvvio::imgApriClick);
     connect(imgInfo, &ui::Immagine::clicked, this, [this] {
-        if (ui::aperture().info)
-            ui::aperture().info(this);
+        if (m_fin.aperture.info)
+            m_fin.aperture.info(this);
     });
     connect(imgCopyright, &ui::Immagine::clicked, this, [this] {
-        if (ui::aperture().splash)
-            ui::aperture().splash(this);
+        if (m_fin.aperture.splash)
+            m_fin.aperture.splash(this);
     });
     connect(imgGuida, &ui::Immagine::clicked, this, [this] {
-        if (ui::aperture().guida)
-            ui::aperture().guida(this, ui::Guida::Avvio);
+        if (m_fin.aperture.guida)
+            m_fin.aperture.guida(this, ui::Guida::Avvio);
     });
     connect(imgSito, &ui::Immagine::clicked, this, [] { TMisc::Open(produttore::sitoWeb()); });
     connect(imgEsci, &ui::Immagine::clicked, this, &TfrmAvvio::uscita);

@@ -16,6 +16,9 @@ enum class Guida {
     Versioni,      // "Versioni precedenti di un diario"
 };
 
+// Opens the help window on one text, owned by the given window.
+using ApriGuida = std::function<void(QWidget* owner, Guida guida)>;
+
 // How a window opens the windows of other folders: each opener creates a fresh instance owned
 // by the caller, shows it modally and destroys it. Start-up wires them; an opener not wired does
 // nothing, and a test may wire its own to see the call.
@@ -25,11 +28,9 @@ struct Aperture
     std::function<void(QWidget* owner, EditorScheda* editor)> stampaDiario; // TfrmStampaDiario
     std::function<void(QWidget* owner, EditorScheda* editor)> stampaScheda; // TfrmStampaScheda
     std::function<void(QWidget* owner, EditorScheda* editor)> expDiario;    // TfrmExpDiario
-    std::function<void(QWidget* owner, Guida guida)> guida;                 // TfrmGuida
+    ApriGuida guida;                                                         // TfrmGuida
     std::function<void(QWidget* owner)> info;                               // TfrmInfo
     std::function<void(QWidget* owner)> splash;                             // TfrmSplash
 };
-
-Aperture& aperture();
 
 } // namespace ui

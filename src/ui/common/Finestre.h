@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/Aperture.h"
+
 #include <QString>
 
 #include <functional>
@@ -17,6 +19,8 @@ class TfrmPassword;
 struct Finestre
 {
     QString cartella; // the program folder, ending with '/'
+    // How the windows open the windows of other folders; start-up wires them, a test its own.
+    ui::Aperture aperture;
 
     TfrmPassword* frmPassword = nullptr;
     TfrmApriArchivio* frmApriArchivio = nullptr;

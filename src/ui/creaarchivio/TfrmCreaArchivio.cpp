@@ -106,8 +106,8 @@ TfrmCreaArchivio::TfrmCreaArchivio(Finestre& finestre, QWidget* parent)
     connect(btnApplica, &ui::Immagine::clicked, this, &TfrmCreaArchivio::btnApplicaClick);
     connect(btnAnnulla, &ui::Immagine::clicked, this, &QWidget::close);
     connect(imgGuida, &ui::Immagine::clicked, this, [this] {
-        if (ui::aperture().guida)
-            ui::aperture().guida(this, ui::Guida::GestioneDiari);
+        if (m_fin.aperture.guida)
+            m_fin.aperture.guida(this, ui::Guida::GestioneDiari);
     });
 
     setWindowState(Qt::WindowMaximized);

@@ -882,26 +882,26 @@ void TfrmDiario::apriFinestra(const std::function<void(QWidget*, EditorScheda*)>
 
 void TfrmDiario::cmdTrovaClick()
 {
-    apriFinestra(ui::aperture().riepDiario);
+    apriFinestra(m_finestre.aperture.riepDiario);
 }
 
 void TfrmDiario::cmdStampaSchedaClick()
 {
-    apriFinestra(ui::aperture().stampaScheda);
+    apriFinestra(m_finestre.aperture.stampaScheda);
 }
 
 void TfrmDiario::cmdStampaDiarioClick()
 {
-    apriFinestra(ui::aperture().stampaDiario);
+    apriFinestra(m_finestre.aperture.stampaDiario);
 }
 
 void TfrmDiario::cmdExcelClick()
 {
-    apriFinestra(ui::aperture().expDiario);
+    apriFinestra(m_finestre.aperture.expDiario);
 }
 
 void TfrmDiario::cmdGuidaClick()
 {
-    if (ui::aperture().guida)
-        ui::aperture().guida(this, ui::Guida::GestioneDiari);
+    if (m_finestre.aperture.guida)
+        m_finestre.aperture.guida(this, ui::Guida::GestioneDiari);
 }

@@ -24,11 +24,13 @@ const QString kPronto = QStringLiteral("Esportazione archivio in Microsoft Excel
 
 } // namespace
 
-TfrmExpDiario::TfrmExpDiario(QWidget* owner, EditorScheda* editor, const QString& cartellaProgramma)
+TfrmExpDiario::TfrmExpDiario(
+    QWidget* owner, EditorScheda* editor, const QString& cartellaProgramma, ui::ApriGuida guida)
     : ui::Dialogo(owner, QStringLiteral("frmExpDiario"), QStringLiteral(" Esporta diario alimentare in Microsoft Excel"),
                   QSize(862, 560), kSfondo, kSfondo, QSize(837, 533))
     , m_editor(editor)
     , m_cartella(cartellaProgramma)
+    , m_guida(std::move(guida))
 {
     if (m_cartella.isEmpty())
         m_cartella = QFileInfo(Rifila(editor->fileArchivio())).absolutePath();
@@ -145,15 +147,15 @@ void TfrmExpDiario::cmdEsportaClick()
 
 void TfrmExpDiario::cmdGuidaClick()
 {
-    if (ui::aperture().guida)
-        ui::aperture().guida(this, ui::Guida::Esportazione);
+    if (m_guida)
+        m_guida(this, ui::Guida::Esportazione);
 }
 
 void TfrmExpDiario::cmdEsciClick() { close(); }
 
-void apriExpDiario(QWidget* owner, EditorScheda* editor, const QString& cartellaProgramma)
+void apriExpDiario(QWidget* owner, EditorScheda* editor, const QString& cartellaProgramma, ui::ApriGuida guida)
 {
-    auto* w = new TfrmExpDiario(owner, editor, cartellaProgramma);
+    auto* w = new TfrmExpDiario(owner, editor, cartellaProgramma, std::move(guida));
     ui::eseguiModale(w);
     delete w;
 }

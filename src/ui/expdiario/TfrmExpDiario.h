@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/common/Aperture.h"
 #include "ui/common/Widgets.h"
 
 #include <QString>
@@ -20,7 +21,8 @@ class TfrmExpDiario : public ui::Dialogo
 public:
     // cartellaProgramma: where the export file goes. Empty takes the folder of the editor's
     // archive file, which is the program folder too.
-    TfrmExpDiario(QWidget* owner, EditorScheda* editor, const QString& cartellaProgramma = QString());
+    TfrmExpDiario(
+        QWidget* owner, EditorScheda* editor, const QString& cartellaProgramma = QString(), ui::ApriGuida guida = {});
 
     ui::GrigliaSchede* griglia() const { return grdRecords; }
     // The full path of the export file.
@@ -40,6 +42,7 @@ private:
 
     EditorScheda* m_editor;
     QString m_cartella;
+    ui::ApriGuida m_guida;
 
     ui::GrigliaSchede* grdRecords;
     QLabel* panInfo;
@@ -49,4 +52,5 @@ private:
 // Opens the export window over the editor, modally, and destroys it once it closes. The export
 // file goes to the program folder given, or, when it is empty, to the folder of the open diary's
 // archive file (the program folder as well).
-void apriExpDiario(QWidget* owner, EditorScheda* editor, const QString& cartellaProgramma = QString());
+void apriExpDiario(
+    QWidget* owner, EditorScheda* editor, const QString& cartellaProgramma = QString(), ui::ApriGuida guida = {});

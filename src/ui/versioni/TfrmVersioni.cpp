@@ -23,11 +23,12 @@ QString testoGiorno(const QDate& d)
 
 } // namespace
 
-TfrmVersioni::TfrmVersioni(QWidget* owner, const QString& cartella, const QString& nome)
+TfrmVersioni::TfrmVersioni(QWidget* owner, const QString& cartella, const QString& nome, ui::ApriGuida guida)
     : ui::Dialogo(owner, QStringLiteral("frmVersioni"), QStringLiteral(" Pesalibro - Versioni precedenti"),
         QSize(760, 540), ui::colori::bluAcciaio, Qt::white, QSize(730, 510))
     , m_cartella(cartella)
     , m_nome(nome)
+    , m_guida(std::move(guida))
 {
     QWidget* pan = pannello();
     new ui::Rettangolo(pan, QStringLiteral("shpTitolo"), QRect(8, 8, 714, 96), Qt::white, ui::colori::grano);
@@ -51,8 +52,8 @@ TfrmVersioni::TfrmVersioni(QWidget* owner, const QString& cartella, const QStrin
     auto* imgGuida = new ui::Immagine(
         pan, QStringLiteral("imgGuida"), QRect(686, 16, 29, 28), QStringLiteral(":/avvio/guida.svg"), true);
     connect(imgGuida, &ui::Immagine::clicked, this, [this] {
-        if (ui::aperture().guida)
-            ui::aperture().guida(this, ui::Guida::Versioni);
+        if (m_guida)
+            m_guida(this, ui::Guida::Versioni);
     });
 
     auto* shpLista = new ui::Rettangolo(
@@ -159,9 +160,9 @@ void TfrmVersioni::btnRipristinaClick()
     accept();
 }
 
-QString apriVersioni(QWidget* owner, const QString& cartella, const QString& nome)
+QString apriVersioni(QWidget* owner, const QString& cartella, const QString& nome, ui::ApriGuida guida)
 {
-    TfrmVersioni finestra(owner, cartella, nome);
+    TfrmVersioni finestra(owner, cartella, nome, std::move(guida));
     ui::eseguiModale(&finestra);
     return finestra.ripristinato();
 }

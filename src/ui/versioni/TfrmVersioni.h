@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CopieSicurezza.h"
+#include "ui/common/Aperture.h"
 #include "ui/common/Widgets.h"
 
 #include <QList>
@@ -16,7 +17,7 @@ class TfrmVersioni : public ui::Dialogo
     Q_OBJECT
 public:
     // `cartella` is the program folder (ending with '/'), `nome` the diary's name without ".dia".
-    TfrmVersioni(QWidget* owner, const QString& cartella, const QString& nome);
+    TfrmVersioni(QWidget* owner, const QString& cartella, const QString& nome, ui::ApriGuida guida = {});
 
     // The file name ("<name>.dia") of the diary a restore has just made, empty before.
     QString ripristinato() const { return m_ripristinato; }
@@ -29,6 +30,7 @@ private:
 
     QString m_cartella;
     QString m_nome;
+    ui::ApriGuida m_guida;
     QList<copie::Copia> m_copie;
     QString m_ripristinato;
     QTreeWidget* m_lstCopie;
@@ -37,4 +39,4 @@ private:
 
 // Opens the copies of a diary over the open-diary window, modally; gives the file name of the
 // diary a restore made, or nothing.
-QString apriVersioni(QWidget* owner, const QString& cartella, const QString& nome);
+QString apriVersioni(QWidget* owner, const QString& cartella, const QString& nome, ui::ApriGuida guida = {});
