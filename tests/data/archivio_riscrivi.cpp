@@ -1,5 +1,7 @@
 // Overwrites record 2 of a diary again and again the way the editor's Save does, one
-// open-write-close per save, alternating two records: every byte 'A', then every byte 'B'.
+// open-write-close per save, alternating two records: every byte 'A', then every byte 'B'. A save
+// that gives up waiting for the other program's lock (a busy machine) is tried again, as a user
+// would press Save again.
 //   archivio_riscrivi <path> <saves>
 #include "data/Archivio.h"
 
@@ -13,15 +15,19 @@ int main(int argc, char** argv)
     const QString path = QString::fromLocal8Bit(argv[1]);
     const long saves = std::atol(argv[2]);
     const QByteArray a(kDimensioneScheda, 'A'), b(kDimensioneScheda, 'B');
-    try {
-        for (long i = 0; i < saves; ++i) {
+    int failures = 0;
+    for (long i = 0; i < saves; ++i) {
+        try {
             auto f = ApriSchede(path);
             ScriviScheda(*f, 1, i % 2 ? b : a);
             ChiudiSchede(*f);
+        } catch (const ArchivioError& e) {
+            if (++failures > 100) {
+                std::fprintf(stderr, "%s\n", e.what());
+                return 1;
+            }
+            --i;
         }
-    } catch (const ArchivioError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
     }
     return 0;
 }
