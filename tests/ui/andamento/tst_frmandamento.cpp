@@ -3,7 +3,7 @@
 // more than a year is saved there as andamento.png.
 #include "common/Finti.h"
 #include "common/SeamGuard.h"
-#include "ui_elenchi/Archivi.h"
+#include "common/Archivi.h"
 
 #include "data/Impostazioni.h"
 #include "platform/gui/MessageBoxes.h"

@@ -1,5 +1,5 @@
 // The export window: the grid, the two questions, the file written from the grid, its failure.
-#include "Archivi.h"
+#include "common/Archivi.h"
 
 #include "common/Finti.h"
 #include "common/SeamGuard.h"

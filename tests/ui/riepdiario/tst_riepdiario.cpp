@@ -1,5 +1,5 @@
 // The record list: its rows, the search, the recall into the editor, the printed list.
-#include "Archivi.h"
+#include "common/Archivi.h"
 
 #include "common/Finti.h"
 #include "common/SeamGuard.h"

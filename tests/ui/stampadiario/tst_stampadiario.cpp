@@ -1,5 +1,5 @@
 // The printed diary list: the same rows, recall and printout as the record list, no search.
-#include "Archivi.h"
+#include "common/Archivi.h"
 
 #include "common/Finti.h"
 #include "common/SeamGuard.h"
