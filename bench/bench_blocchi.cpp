@@ -57,8 +57,7 @@ struct Conteggio
 
 // Reads record 2 again and again for the given time, one whole action per read, and counts the
 // reads that are neither save.
-template <typename Leggi>
-Conteggio conta(double durata, Leggi leggi)
+template <typename Leggi> Conteggio conta(double durata, Leggi leggi)
 {
     Conteggio c;
     QByteArray record(kDimensioneScheda, Qt::Uninitialized);
@@ -82,8 +81,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const double durata = argc > 1 ? std::atof(argv[1]) : 10.0;
-    const QString base = argc > 2 ? QString::fromLocal8Bit(argv[2])
-                                  : (QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath());
+    const QString base = argc > 2
+        ? QString::fromLocal8Bit(argv[2])
+        : (QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath());
     QTemporaryDir dir(base + QStringLiteral("/bench-blocchi-XXXXXX"));
     const QString path = dir.filePath(QStringLiteral("condiviso.dia"));
     {
@@ -115,17 +115,17 @@ int main(int argc, char** argv)
 
     std::printf("torn reads while another program saves the record (%s):\n", qPrintable(base));
     std::printf("  without lock (baseline): %lld of %lld reads torn, %.0f reads/s\n", senza.strappate, senza.letture,
-                double(senza.letture) / senza.secondi);
+        double(senza.letture) / senza.secondi);
     std::printf("  with the shared lock:    %lld of %lld reads torn, %.0f reads/s (%.2f x the baseline's rate)\n",
-                con.strappate, con.letture, double(con.letture) / con.secondi,
-                (double(con.letture) / con.secondi) / (double(senza.letture) / senza.secondi));
+        con.strappate, con.letture, double(con.letture) / con.secondi,
+        (double(con.letture) / con.secondi) / (double(senza.letture) / senza.secondi));
 
     // The bounded wait: another open file description holds the diary for writing.
     const int altro = ::open(nome.constData(), O_RDWR | O_CLOEXEC);
     ::flock(altro, LOCK_EX);
     std::vector<double> scritture, letture;
     for (int i = 0; i < 5; ++i) {
-        for (bool scrivi : {true, false}) {
+        for (bool scrivi : { true, false }) {
             QElapsedTimer t;
             t.start();
             bool fallita = false;
@@ -147,8 +147,8 @@ int main(int argc, char** argv)
     ::close(altro);
     std::printf("giving up on a diary held by another program (5 tries each, limit %d ms):\n", kAttesaBloccoMs);
     std::printf("  save: median %.0f ms, longest %.0f ms\n", banco::mediana(scritture),
-                *std::max_element(scritture.begin(), scritture.end()));
+        *std::max_element(scritture.begin(), scritture.end()));
     std::printf("  read: median %.0f ms, longest %.0f ms\n", banco::mediana(letture),
-                *std::max_element(letture.begin(), letture.end()));
+        *std::max_element(letture.begin(), letture.end()));
     return 0;
 }

@@ -93,7 +93,8 @@ int main(int argc, char** argv)
         { "Last", [](Banco&) {}, [](Banco& b) { b.clicca("cmdUltimo"); },
             [](Banco& b) { return b.posizione() == QString::number(b.schede); } },
         { "Save over a sheet (fsync)", [&](Banco& b) { b.editor->impostaPosizione(centro(b)); },
-            [](Banco& b) { b.clicca("cmdSalva"); }, [&](Banco& b) { return b.posizione() == QString::number(centro(b)); } },
+            [](Banco& b) { b.clicca("cmdSalva"); },
+            [&](Banco& b) { return b.posizione() == QString::number(centro(b)); } },
         { "Save a new sheet (fsync)", [](Banco& b) { b.clicca("cmdNuovo"); },
             [](Banco& b) {
                 b.clicca("cmdSalva");

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const TScheda s = DecodificaScheda(record);
     for (int i = 0; i < kNumeroCampi; ++i) {
         FUZZ_CHECK(s[i].size() <= kCampi[size_t(i)].capacita); // never over capacity
-        FUZZ_CHECK(Rifila(s[i]) == s[i]);                      // always trimmed
+        FUZZ_CHECK(Rifila(s[i]) == s[i]); // always trimmed
     }
     // Encoding what was decoded and decoding again gives the same texts.
     const QByteArray again = CodificaScheda(s);

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    FUZZ_CHECK(esportazione::ScriviFoglio(&buffer, {cells}));
+    FUZZ_CHECK(esportazione::ScriviFoglio(&buffer, { cells }));
     const QByteArray out = buffer.data();
     const QString all = cells.join(QString());
     FUZZ_CHECK(!out.contains('\r') || all.contains(QLatin1Char('\r')));

@@ -11,7 +11,10 @@ constexpr quint16 kStartKey = 9173;
 constexpr quint16 kMultiplier = 89098 & 0xFFFF; // the 16-bit constant: the multiplier wraps too
 constexpr quint16 kAdd = 39406;
 
-quint16 nextKey(quint16 key, quint8 b) { return quint16((quint32(b) + key) * kMultiplier + kAdd); }
+quint16 nextKey(quint16 key, quint8 b)
+{
+    return quint16((quint32(b) + key) * kMultiplier + kAdd);
+}
 
 int hexValue(QChar c)
 {
@@ -25,7 +28,10 @@ int hexValue(QChar c)
     return -1;
 }
 
-QString storePath(const QString& folder) { return QDir(folder).filePath(QString::fromLatin1(kFilePassword)); }
+QString storePath(const QString& folder)
+{
+    return QDir(folder).filePath(QString::fromLatin1(kFilePassword));
+}
 
 } // namespace
 
@@ -68,7 +74,7 @@ QString LeggiPassword(const QString& programFolder)
 
 void ScriviPassword(const QString& programFolder, const QString& stored)
 {
-    ini::writeValues(storePath(programFolder), QStringLiteral("Accesso"), {{QStringLiteral("Valore"), stored}});
+    ini::writeValues(storePath(programFolder), QStringLiteral("Accesso"), { { QStringLiteral("Valore"), stored } });
 }
 
 bool ConfrontaPassword(const QString& stored, const QString& typed)
@@ -79,4 +85,7 @@ bool ConfrontaPassword(const QString& stored, const QString& typed)
     return Rifila(*plain) == Rifila(MaiuscoloAscii(typed));
 }
 
-QString PasswordDaMemorizzare(const QString& typed) { return Encrypt(Rifila(MaiuscoloAscii(typed))); }
+QString PasswordDaMemorizzare(const QString& typed)
+{
+    return Encrypt(Rifila(MaiuscoloAscii(typed)));
+}

@@ -120,9 +120,8 @@ void Programma::collegaAperture()
     a.riepDiario = [](QWidget* owner, EditorScheda* editor) { apriRiepDiario(owner, editor); };
     a.stampaDiario = [](QWidget* owner, EditorScheda* editor) { apriStampaDiario(owner, editor); };
     a.stampaScheda = [](QWidget* owner, EditorScheda* editor) { apriStampaScheda(owner, editor); };
-    a.expDiario = [cartella, guida = a.guida](QWidget* owner, EditorScheda* editor) {
-        apriExpDiario(owner, editor, cartella, guida);
-    };
+    a.expDiario = [cartella, guida = a.guida](
+                      QWidget* owner, EditorScheda* editor) { apriExpDiario(owner, editor, cartella, guida); };
 }
 
 void Programma::avvia(std::function<void()> poi)

@@ -20,16 +20,14 @@ Profilo LeggiProfilo(const QString& path)
             content = std::move(file.bytes);
     }
     auto v = [&](const char* key) { return ini::value(content, kSezione, QString::fromLatin1(key)); };
-    return Profilo{v("Nome"), v("Sesso"), v("Data Nascita"), v("Statura"), v("Recapito"), v("Peso Obiettivo")};
+    return Profilo { v("Nome"), v("Sesso"), v("Data Nascita"), v("Statura"), v("Recapito"), v("Peso Obiettivo") };
 }
 
 void ScriviProfilo(const QString& path, const Profilo& p)
 {
     ini::writeValues(path, kSezione,
-                     {{QStringLiteral("Nome"), Rifila(p.nome)},
-                      {QStringLiteral("Sesso"), Rifila(p.sesso)},
-                      {QStringLiteral("Data Nascita"), Rifila(p.dataNasc)},
-                      {QStringLiteral("Statura"), Rifila(p.statura)},
-                      {QStringLiteral("Recapito"), Rifila(p.recapito)},
-                      {QStringLiteral("Peso Obiettivo"), Rifila(p.pesoObiettivo)}});
+        { { QStringLiteral("Nome"), Rifila(p.nome) }, { QStringLiteral("Sesso"), Rifila(p.sesso) },
+            { QStringLiteral("Data Nascita"), Rifila(p.dataNasc) }, { QStringLiteral("Statura"), Rifila(p.statura) },
+            { QStringLiteral("Recapito"), Rifila(p.recapito) },
+            { QStringLiteral("Peso Obiettivo"), Rifila(p.pesoObiettivo) } });
 }

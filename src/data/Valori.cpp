@@ -4,13 +4,16 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace {
 
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 } // namespace
 
@@ -151,7 +154,7 @@ QString TestoNumero(double v)
 // which needs a significand of at least 64 bits. A platform whose long double is a plain double
 // would round some values to the wrong cent without a word, so such a build stops here.
 static_assert(std::numeric_limits<long double>::digits >= 64,
-              "Arrotonda needs a long double with a significand of at least 64 bits");
+    "Arrotonda needs a long double with a significand of at least 64 bits");
 
 double Arrotonda(double v, int n)
 {
@@ -187,8 +190,8 @@ QString NormalizzaPeso(const QString& text, const QString& fallback)
 
 RisultatoDiff CalcolaDiff(const QString& peso, const QString& obiettivo)
 {
-    RisultatoDiff r{Vuoto(peso) ? QStringLiteral("0,00") : peso,
-                    Vuoto(obiettivo) ? QStringLiteral("0,00") : obiettivo, QString()};
+    RisultatoDiff r { Vuoto(peso) ? QStringLiteral("0,00") : peso,
+        Vuoto(obiettivo) ? QStringLiteral("0,00") : obiettivo, QString() };
     const std::optional<double> p = LeggiNumero(r.peso);
     if (!p)
         return r;
@@ -202,7 +205,7 @@ RisultatoDiff CalcolaDiff(const QString& peso, const QString& obiettivo)
 
 RisultatoKcal CalcolaTotKcal(const std::array<QString, 5>& kcal)
 {
-    RisultatoKcal r{kcal, QString()};
+    RisultatoKcal r { kcal, QString() };
     for (QString& k : r.kcal)
         if (Vuoto(k))
             k = QStringLiteral("0");
@@ -220,6 +223,12 @@ RisultatoKcal CalcolaTotKcal(const std::array<QString, 5>& kcal)
     return r;
 }
 
-QString ZeroSeVuoto(const QString& text) { return Vuoto(text) ? QStringLiteral("0") : text; }
+QString ZeroSeVuoto(const QString& text)
+{
+    return Vuoto(text) ? QStringLiteral("0") : text;
+}
 
-QString MaiuscoloSesso(const QString& text) { return MaiuscoloAscii(Rifila(text)); }
+QString MaiuscoloSesso(const QString& text)
+{
+    return MaiuscoloAscii(Rifila(text));
+}

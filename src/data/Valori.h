@@ -30,7 +30,7 @@ RisultatoDiff CalcolaDiff(const QString& peso, const QString& obiettivo);
 struct RisultatoKcal
 {
     std::array<QString, 5> kcal; // blanks replaced by "0"
-    QString totale;              // empty when a kcal text cannot be read
+    QString totale; // empty when a kcal text cannot be read
 };
 RisultatoKcal CalcolaTotKcal(const std::array<QString, 5>& kcal);
 

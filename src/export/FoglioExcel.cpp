@@ -42,7 +42,7 @@ constexpr const char* kTesta[] = {
     "<table x:str>",
 };
 
-constexpr const char* kCodaTabella[] = {"</table>", "</body>", "</html>"};
+constexpr const char* kCodaTabella[] = { "</table>", "</body>", "</html>" };
 
 constexpr const char* kApriIntestazione = R"(<td style="text-align: left; font-weight: bold;" width=)";
 
@@ -50,8 +50,8 @@ constexpr const char* kApriIntestazione = R"(<td style="text-align: left; font-w
 constexpr char kInizioRiga[] = R"(<tr><td style="text-align: left;">)";
 constexpr char kTraCelle[] = R"(</td><td style="text-align: left;">)";
 constexpr char kFineRiga[] = "</td></tr>";
-constexpr qsizetype kMarcatureRiga =
-    qsizetype(sizeof kInizioRiga - 1 + (kColonne - 1) * (sizeof kTraCelle - 1) + sizeof kFineRiga - 1);
+constexpr qsizetype kMarcatureRiga
+    = qsizetype(sizeof kInizioRiga - 1 + (kColonne - 1) * (sizeof kTraCelle - 1) + sizeof kFineRiga - 1);
 
 bool scrivi(QIODevice* out, const QByteArray& bytes)
 {
@@ -115,8 +115,7 @@ public:
     }
 
     // A fixed piece of markup; its length is known when compiling, so the copy is a few moves.
-    template<size_t N>
-    void fisso(const char (&text)[N])
+    template <size_t N> void fisso(const char (&text)[N])
     {
         std::memcpy(m_p, text, N - 1);
         m_p += N - 1;
@@ -174,31 +173,31 @@ private:
 
 const std::array<Colonna, kColonne>& colonne()
 {
-    static const std::array<Colonna, kColonne> columns = {{
-        {Paziente, "colPaziente", nullptr, 250, 220, false},
-        {Sesso, "colSesso", nullptr, 120, 80, true},
-        {DataNasc, "colDataNasc", nullptr, 180, 140, false},
-        {Statura, "colStatura", nullptr, 180, 140, false},
-        {Recapito, "colRecapito", nullptr, 200, 180, true},
-        {Peso, "colPeso", nullptr, 180, 140, false},
-        {Data, "colData", nullptr, 180, 140, false},
-        {Obiettivo, "colObiettivo", nullptr, 180, 140, false},
-        {Differenza, "colDifferenza", nullptr, 180, 140, true},
-        {Colazione_G1, "colColazione", nullptr, 400, 300, true},
-        {ColKcal_G1, "colColKcal", "Kcal colazione", 180, 140, false},
-        {Spuntino_G1, "colSpuntino", nullptr, 400, 300, true},
-        {SpuKcal_G1, "colSpuKcal", "Kcal spuntino", 180, 140, true},
-        {Pranzo_G1, "colPranzo", nullptr, 400, 300, false},
-        {PraKcal_G1, "colPraKcal", "Kcal pranzo", 180, 140, true},
-        {Merenda_G1, "colMerenda", nullptr, 400, 300, true},
-        {MerKcal_G1, "colMerKcal", "Kcal merenda", 180, 140, true},
-        {Cena_G1, "colCena", nullptr, 400, 300, true},
-        {CenKcal_G1, "colCenKcal", "Kcal cena", 180, 140, true},
-        {TotKcal_G1, "colTotKcal", "Totale kcal", 180, 140, false},
-        {Attivita, "coAttivita", nullptr, 400, 300, true},
-        {Girovita, "colGirovita", nullptr, 180, 140, true},
-        {Note, "coNote", nullptr, 400, 300, true},
-    }};
+    static const std::array<Colonna, kColonne> columns = { {
+        { Paziente, "colPaziente", nullptr, 250, 220, false },
+        { Sesso, "colSesso", nullptr, 120, 80, true },
+        { DataNasc, "colDataNasc", nullptr, 180, 140, false },
+        { Statura, "colStatura", nullptr, 180, 140, false },
+        { Recapito, "colRecapito", nullptr, 200, 180, true },
+        { Peso, "colPeso", nullptr, 180, 140, false },
+        { Data, "colData", nullptr, 180, 140, false },
+        { Obiettivo, "colObiettivo", nullptr, 180, 140, false },
+        { Differenza, "colDifferenza", nullptr, 180, 140, true },
+        { Colazione_G1, "colColazione", nullptr, 400, 300, true },
+        { ColKcal_G1, "colColKcal", "Kcal colazione", 180, 140, false },
+        { Spuntino_G1, "colSpuntino", nullptr, 400, 300, true },
+        { SpuKcal_G1, "colSpuKcal", "Kcal spuntino", 180, 140, true },
+        { Pranzo_G1, "colPranzo", nullptr, 400, 300, false },
+        { PraKcal_G1, "colPraKcal", "Kcal pranzo", 180, 140, true },
+        { Merenda_G1, "colMerenda", nullptr, 400, 300, true },
+        { MerKcal_G1, "colMerKcal", "Kcal merenda", 180, 140, true },
+        { Cena_G1, "colCena", nullptr, 400, 300, true },
+        { CenKcal_G1, "colCenKcal", "Kcal cena", 180, 140, true },
+        { TotKcal_G1, "colTotKcal", "Totale kcal", 180, 140, false },
+        { Attivita, "coAttivita", nullptr, 400, 300, true },
+        { Girovita, "colGirovita", nullptr, 180, 140, true },
+        { Note, "coNote", nullptr, 400, 300, true },
+    } };
     return columns;
 }
 
@@ -213,7 +212,7 @@ const std::array<Intestazione, kColonne>& intestazioni()
     static const std::array<Intestazione, kColonne> headings = [] {
         std::array<Intestazione, kColonne> h;
         for (int c = 0; c < kColonne; ++c)
-            h[size_t(c)] = {colonne()[size_t(c)].larghezzaFile, titoloColonna(c)};
+            h[size_t(c)] = { colonne()[size_t(c)].larghezzaFile, titoloColonna(c) };
         return h;
     }();
     return headings;

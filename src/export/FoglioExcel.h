@@ -45,7 +45,10 @@ struct Intestazione
 const std::array<Intestazione, kColonne>& intestazioni();
 
 // The name of the file in the program folder.
-inline QString nomeFile() { return QStringLiteral("Diario_Pesalibro.xls"); }
+inline QString nomeFile()
+{
+    return QStringLiteral("Diario_Pesalibro.xls");
+}
 
 // The texts of one row's cells, in column order. A row callback points them at texts that stay
 // alive until it is called for the next row (the grid's own cells, for instance); a cell left

@@ -10,7 +10,10 @@ namespace cp1252 {
 // the control characters of the same code, as the system converter does.
 QChar toUnicode(unsigned char b);
 QString decode(const char* data, int length);
-inline QString decode(const QByteArray& bytes) { return decode(bytes.constData(), int(bytes.size())); }
+inline QString decode(const QByteArray& bytes)
+{
+    return decode(bytes.constData(), int(bytes.size()));
+}
 
 // The byte of a character: the exact byte where code page 1252 has the character, otherwise a
 // similar character (a letter losing or changing its accent, a typographic variant), otherwise '?'.

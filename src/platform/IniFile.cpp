@@ -36,8 +36,7 @@ QString trimSpacesTabs(const QString& s)
 QString sectionOf(const QString& line)
 {
     const QString t = trimSpacesTabs(line);
-    if (t.size() >= 2 && t.startsWith(QLatin1Char('[')))
-    {
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('['))) {
         const qsizetype close = t.indexOf(QLatin1Char(']'));
         if (close > 0)
             return trimSpacesTabs(t.mid(1, close - 1));
@@ -45,7 +44,10 @@ QString sectionOf(const QString& line)
     return QString();
 }
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 bool isKeyLine(const QString& line, const QString& key)
 {
@@ -102,8 +104,7 @@ QString value(const QByteArray& content, const QString& section, const QString& 
         if (!isKeyLine(line, key))
             continue;
         QString v = trimSpacesTabs(line.mid(line.indexOf(QLatin1Char('=')) + 1));
-        if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\''))
-            && v.back() == v.front())
+        if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front())
             v = v.mid(1, v.size() - 2);
         return v.left(kMaxValueLength);
     }
@@ -143,9 +144,8 @@ QString readValue(const QString& path, const QString& section, const QString& ke
 
 void writeValues(const QString& path, const QString& section, const KeyValues& values)
 {
-    const auto unableToWrite = [&path] {
-        return pesalibro::Failure(QStringLiteral("Unable to write to %1").arg(path));
-    };
+    const auto unableToWrite
+        = [&path] { return pesalibro::Failure(QStringLiteral("Unable to write to %1").arg(path)); };
     // A link out of the folder would make the write change someone else's file.
     if (pesalibro::linkLeavesFolder(path))
         throw unableToWrite();

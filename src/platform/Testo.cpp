@@ -18,7 +18,10 @@ QString Rifila(const QString& text)
     return v.toString();
 }
 
-bool Vuoto(const QString& text) { return Rifila(QStringView(text)).isEmpty(); }
+bool Vuoto(const QString& text)
+{
+    return Rifila(QStringView(text)).isEmpty();
+}
 
 QString MaiuscoloAscii(const QString& text)
 {

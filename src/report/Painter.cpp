@@ -15,7 +15,10 @@ namespace report {
 
 namespace {
 
-QRectF scaled(const QRectF& r, double k) { return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k); }
+QRectF scaled(const QRectF& r, double k)
+{
+    return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k);
+}
 
 QPen framePen(const QColor& color, double width, double k)
 {
@@ -102,8 +105,8 @@ private:
 QRectF centred(QSizeF size, const QRectF& box)
 {
     size.scale(box.size(), Qt::KeepAspectRatio);
-    return QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(),
-                  size.height());
+    return QRectF(
+        box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(), size.height());
 }
 
 // A picture made at print time: SVG data, or an image the toolkit can read (PNG, JPEG).
@@ -134,8 +137,8 @@ void paintPicture(QPainter& painter, const PreparedItem& item, double k, Picture
     } else if (QSvgRenderer* svg = pictures.get(item.picture)) {
         QSizeF size = svg->defaultSize();
         size.scale(box.size(), Qt::KeepAspectRatio);
-        const QRectF target(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(),
-                            size.height());
+        const QRectF target(
+            box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(), size.height());
         painter.save();
         svg->render(&painter, target);
         painter.restore();
@@ -221,8 +224,8 @@ QFont fontFor(const TextStyle& style)
     QFont font(style.family);
     font.setPointSizeF(style.pointSize);
     font.setBold(style.bold);
-    font.setStyleHint(style.family.contains(QLatin1String("Courier"), Qt::CaseInsensitive) ? QFont::TypeWriter
-                                                                                           : QFont::SansSerif);
+    font.setStyleHint(
+        style.family.contains(QLatin1String("Courier"), Qt::CaseInsensitive) ? QFont::TypeWriter : QFont::SansSerif);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
     // Letters stay letters: no "fi" or "ff" ligatures, so the text of a PDF reads, searches and
@@ -256,7 +259,7 @@ QString visibleText(const QFontMetricsF& metrics, const QString& text, double wi
 QPageLayout pageLayoutFor(const PreparedPage& page)
 {
     return QPageLayout(QPageSize(page.paperMm, QPageSize::Millimeter), page.orientation, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
+        QPageLayout::Millimeter);
 }
 
 void paintPage(QPainter& painter, const PreparedPage& page, double scale)
@@ -265,8 +268,8 @@ void paintPage(QPainter& painter, const PreparedPage& page, double scale)
     paintItems(painter, page, scale, pictures);
 }
 
-bool paintReport(QPagedPaintDevice* device, const PreparedReport& report, const QList<int>& order,
-                 const Avanzamento& avanzamento)
+bool paintReport(
+    QPagedPaintDevice* device, const PreparedReport& report, const QList<int>& order, const Avanzamento& avanzamento)
 {
     QList<int> pages = order;
     if (pages.isEmpty())

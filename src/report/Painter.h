@@ -38,7 +38,7 @@ using Avanzamento = std::function<bool(int fatte, int totale)>;
 // page of the device before each but the first; one page is drawn at a time. False when the
 // device cannot be painted on or the job was stopped.
 bool paintReport(QPagedPaintDevice* device, const PreparedReport& report, const QList<int>& order = {},
-                 const Avanzamento& avanzamento = {});
+    const Avanzamento& avanzamento = {});
 
 // The indices of the pages to print: pages from..to (1-based, 0 for "all"), copies of them either
 // collated (the whole run repeated) or page by page.
@@ -48,7 +48,7 @@ QList<int> printOrder(int pageCount, int from, int to, int copies, bool collate)
 // (all pages when empty). The document streams to the device page by page, so memory does not
 // grow with the number of pages. False, with nothing promised about what reached the device, when
 // a write was refused or the job was stopped.
-bool writePdf(const PreparedReport& report, QIODevice* out, const QList<int>& order = {},
-              const Avanzamento& avanzamento = {});
+bool writePdf(
+    const PreparedReport& report, QIODevice* out, const QList<int>& order = {}, const Avanzamento& avanzamento = {});
 
 } // namespace report

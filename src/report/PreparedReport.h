@@ -24,8 +24,8 @@ struct TextStyle
     bool bold = false;
     QColor color = Qt::black;
     Qt::Alignment hAlign = Qt::AlignLeft; // AlignLeft, AlignHCenter or AlignRight
-    bool vCenter = false;                 // the block of lines centred in the box, else at its top
-    double linePitch = 0;                 // distance between lines; 0 takes the font's own
+    bool vCenter = false; // the block of lines centred in the box, else at its top
+    double linePitch = 0; // distance between lines; 0 takes the font's own
 
     // The pitch actually used: the given one, or 1.2 times the font's em size.
     double pitch() const { return linePitch > 0 ? linePitch : pointSize * 96.0 / 72.0 * 1.2; }
@@ -37,10 +37,10 @@ struct PreparedItem
     enum class Kind { Text, Rect, Line, Picture };
 
     Kind kind = Kind::Rect;
-    QString name;    // the design object it comes from
-    QRectF box;      // for a line: start at topLeft, end at bottomRight
-    QColor fill;     // invalid: not filled
-    QColor frame;    // invalid: no frame (a line's colour otherwise)
+    QString name; // the design object it comes from
+    QRectF box; // for a line: start at topLeft, end at bottomRight
+    QColor fill; // invalid: not filled
+    QColor frame; // invalid: no frame (a line's colour otherwise)
     double frameWidth = 1;
 
     // Text: a range of a shared list of lines. A tall text box split over pages gives one item
@@ -66,7 +66,7 @@ struct PreparedItem
 
 struct PreparedPage
 {
-    QSizeF paperMm;                   // portrait width and height of the paper
+    QSizeF paperMm; // portrait width and height of the paper
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QList<PreparedItem> items;
 

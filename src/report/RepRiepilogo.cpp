@@ -26,8 +26,8 @@ TextBox& casella(const Report& report, const QString& nome)
 {
     auto* box = report.Find<TextBox>(nome);
     if (!box)
-        throw pesalibro::Failure(QStringLiteral("Il modello di stampa \"%1\" non contiene la casella \"%2\"")
-                                     .arg(report.name(), nome));
+        throw pesalibro::Failure(
+            QStringLiteral("Il modello di stampa \"%1\" non contiene la casella \"%2\"").arg(report.name(), nome));
     return *box;
 }
 
@@ -39,8 +39,8 @@ std::unique_ptr<Report> creaRepRiepilogo()
     Page* page = rep->addPage(QStringLiteral("Page"), a4, QPageLayout::Landscape, QMarginsF(10, 10, 10, 10));
 
     Band* title = page->addBand(QStringLiteral("ReportTitle"), BandKind::ReportTitle, 30.24);
-    TextBox* txtTitolo = title->addText(QStringLiteral("txtTitolo"), QRectF(7.56, 3.78, 1031.81, 18.90),
-                                        QStringLiteral("Riepilogo"), verdana(9));
+    TextBox* txtTitolo = title->addText(
+        QStringLiteral("txtTitolo"), QRectF(7.56, 3.78, 1031.81, 18.90), QStringLiteral("Riepilogo"), verdana(9));
     txtTitolo->fill = kGrigioArdesia;
     txtTitolo->expressions = true;
 
@@ -50,14 +50,14 @@ std::unique_ptr<Report> creaRepRiepilogo()
     lista.family = QStringLiteral("Courier New");
     lista.pointSize = 8;
     lista.linePitch = kPassoRiepilogo;
-    TextBox* txtRiepilogo =
-        master->addText(QStringLiteral("txtRiepilogo"), QRectF(11.34, 0, 1031.81, 0), QString(), lista);
+    TextBox* txtRiepilogo
+        = master->addText(QStringLiteral("txtRiepilogo"), QRectF(11.34, 0, 1031.81, 0), QString(), lista);
     txtRiepilogo->ClearLines();
     txtRiepilogo->expressions = true;
 
     Band* footer = page->addBand(QStringLiteral("Footer"), BandKind::DataFooter, 30.24);
     TextBox* txtPagina = footer->addText(QStringLiteral("txtPagina"), QRectF(11.34, 7.56, 1028.03, 18.90),
-                                         QStringLiteral("Stampa eseguita in data [DATE]"), verdana(8));
+        QStringLiteral("Stampa eseguita in data [DATE]"), verdana(8));
     txtPagina->fill = kGrigioArdesia;
     txtPagina->expressions = true;
     return rep;
@@ -73,8 +73,8 @@ void preparaRiepilogo(Report& rep, const QString& titolo, const QStringList& rig
     txtRiepilogo.SetHeight(double(txtRiepilogo.LineCount()) * kPassoRiepilogo);
     ReportObject* master = rep.FindObject(QStringLiteral("MasterData"));
     if (!master)
-        throw pesalibro::Failure(QStringLiteral("Il modello di stampa \"%1\" non contiene la banda \"MasterData\"")
-                                     .arg(rep.name()));
+        throw pesalibro::Failure(
+            QStringLiteral("Il modello di stampa \"%1\" non contiene la banda \"MasterData\"").arg(rep.name()));
     master->SetHeight(txtRiepilogo.height() + 10);
     rep.PrepareReport(true);
 }

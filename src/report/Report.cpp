@@ -76,8 +76,8 @@ public:
         for (const auto& b : m_page.bands())
             order.push_back(b.get());
         // The report title leads, whatever the order of the design.
-        std::stable_partition(order.begin(), order.end(),
-                              [](const Band* b) { return b->bandKind() == BandKind::ReportTitle; });
+        std::stable_partition(
+            order.begin(), order.end(), [](const Band* b) { return b->bandKind() == BandKind::ReportTitle; });
         for (const Band* band : order)
             placeBand(*band);
     }
@@ -85,8 +85,8 @@ public:
 private:
     QSizeF sheetSize() const
     {
-        const QSizeF mm = m_page.orientation() == QPageLayout::Landscape ? m_page.paperMm().transposed()
-                                                                          : m_page.paperMm();
+        const QSizeF mm
+            = m_page.orientation() == QPageLayout::Landscape ? m_page.paperMm().transposed() : m_page.paperMm();
         return mm * kUnitaPerMm;
     }
 
@@ -290,8 +290,7 @@ LineObject::LineObject(const QString& name, const QPointF& from, const QPointF& 
     frame = Qt::black;
 }
 
-TextBox* Container::addText(const QString& name, const QRectF& geometry, const QString& text,
-                            const TextStyle& style)
+TextBox* Container::addText(const QString& name, const QRectF& geometry, const QString& text, const TextStyle& style)
 {
     m_objects.push_back(std::make_unique<TextBox>(name, geometry, text, style));
     return static_cast<TextBox*>(m_objects.back().get());
@@ -332,8 +331,8 @@ Band::Band(const QString& name, BandKind bandKind, double height)
 {
 }
 
-Page::Page(const QString& name, const QSizeF& paperMm, QPageLayout::Orientation orientation,
-           const QMarginsF& marginsMm, bool printable)
+Page::Page(const QString& name, const QSizeF& paperMm, QPageLayout::Orientation orientation, const QMarginsF& marginsMm,
+    bool printable)
     : Container(ObjectKind::Page, name, QRectF())
     , m_paperMm(paperMm)
     , m_orientation(orientation)
@@ -354,7 +353,7 @@ Report::Report(const QString& name)
 }
 
 Page* Report::addPage(const QString& name, const QSizeF& paperMm, QPageLayout::Orientation orientation,
-                      const QMarginsF& marginsMm, bool printable)
+    const QMarginsF& marginsMm, bool printable)
 {
     m_pages.push_back(std::make_unique<Page>(name, paperMm, orientation, marginsMm, printable));
     return m_pages.back().get();

@@ -40,7 +40,7 @@ public:
     void SetHeight(double height) { m_geometry.setHeight(height); }
     double height() const { return m_geometry.height(); }
 
-    QColor fill;  // invalid: not filled
+    QColor fill; // invalid: not filled
     QColor frame; // invalid: no frame
     double frameWidth = 1;
 
@@ -124,8 +124,8 @@ private:
 
 enum class BandKind {
     ReportTitle, // once, at the top of the first sheet
-    MasterData,  // once (one row, no data source); may split over sheets when allowed
-    DataFooter,  // once, right after the master data
+    MasterData, // once (one row, no data source); may split over sheets when allowed
+    DataFooter, // once, right after the master data
 };
 
 class Band : public Container
@@ -144,7 +144,7 @@ class Page : public Container
 public:
     // Paper width and height in mm as for portrait; margins in mm.
     Page(const QString& name, const QSizeF& paperMm, QPageLayout::Orientation orientation, const QMarginsF& marginsMm,
-         bool printable);
+        bool printable);
 
     void SetOrientation(QPageLayout::Orientation orientation) { m_orientation = orientation; }
     QPageLayout::Orientation orientation() const { return m_orientation; }
@@ -182,18 +182,14 @@ public:
     const QString& name() const { return m_name; }
 
     Page* addPage(const QString& name, const QSizeF& paperMm, QPageLayout::Orientation orientation,
-                  const QMarginsF& marginsMm, bool printable = true);
+        const QMarginsF& marginsMm, bool printable = true);
     // Index 0 is the data page, which prints nothing; index 1 the first printable page.
     Page* Pages(int index) const;
     int PagesCount() const { return int(m_pages.size()); }
 
     // Any page, band or object by name, or nullptr.
     ReportObject* FindObject(const QString& name) const;
-    template<class T>
-    T* Find(const QString& name) const
-    {
-        return dynamic_cast<T*>(FindObject(name));
-    }
+    template <class T> T* Find(const QString& name) const { return dynamic_cast<T*>(FindObject(name)); }
 
     // Lays the pages out from the current values. With clearPrevious the earlier prepared pages
     // are discarded, otherwise the new ones follow them.

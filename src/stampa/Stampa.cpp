@@ -25,7 +25,10 @@ Stampante*& installed()
 
 } // namespace
 
-bool nessunaStampanteInstallata() { return QPrinterInfo::availablePrinterNames().isEmpty(); }
+bool nessunaStampanteInstallata()
+{
+    return QPrinterInfo::availablePrinterNames().isEmpty();
+}
 
 QString titoloDialogoStampa(bool senzaStampanti)
 {
@@ -72,7 +75,7 @@ namespace {
 // A PDF file written by our own writer: a refused write is noticed, and a job that fails or is
 // stopped leaves no file behind.
 bool stampaSuFilePdf(const QString& path, const report::PreparedReport& report, const QList<int>& order,
-                     const report::Avanzamento& avanzamento)
+    const report::Avanzamento& avanzamento)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -99,8 +102,8 @@ bool stampaSu(QPrinter& printer, const report::PreparedReport& report, const rep
     }
     // A printer that makes copies itself gets one run; otherwise the runs are drawn here.
     const bool copieDelSistema = printer.supportsMultipleCopies();
-    const QList<int> order = report::printOrder(pageCount, from, to, copieDelSistema ? 1 : printer.copyCount(),
-                                                printer.collateCopies());
+    const QList<int> order
+        = report::printOrder(pageCount, from, to, copieDelSistema ? 1 : printer.copyCount(), printer.collateCopies());
     if (order.isEmpty())
         return false;
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
@@ -167,7 +170,7 @@ bool QtStampante::stampa(QWidget* parent, const report::PreparedReport& report)
     dialog.setObjectName(QStringLiteral("dlgStampa"));
     dialog.setWindowTitle(titoloDialogoStampa(senzaStampanti));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
-                      | QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+        | QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
     dialog.setMinMax(1, int(report.pages.size()));
     if (dialog.exec() != QDialog::Accepted)
         return false;
@@ -194,6 +197,9 @@ Stampante& stampante()
     return installed() ? *installed() : real;
 }
 
-void impostaStampante(Stampante* s) { installed() = s; }
+void impostaStampante(Stampante* s)
+{
+    installed() = s;
+}
 
 } // namespace pesalibro

@@ -76,6 +76,9 @@ Stampante& stampante();
 void impostaStampante(Stampante* s); // nullptr restores the real one
 
 // Hands a design's prepared pages to the print seam in use.
-inline bool Print(QWidget* parent, report::Report& report) { return report.Print(stampante(), parent); }
+inline bool Print(QWidget* parent, report::Report& report)
+{
+    return report.Print(stampante(), parent);
+}
 
 } // namespace pesalibro

@@ -25,9 +25,15 @@ void TestCrypt::knownValues_data()
 {
     QTest::addColumn<QString>("plain");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("A") << "A" << "62";               // 0x41 ^ 0x23
-    QTest::newRow("AA") << "AA" << "62" + QStringLiteral("%1").arg(0x41 ^ (quint16((0x62 + 9173) * 89098 + 39406) >> 8), 2, 16, QLatin1Char('0')).toUpper();
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("A") << "A"
+                       << "62"; // 0x41 ^ 0x23
+    QTest::newRow("AA") << "AA"
+                        << "62"
+            + QStringLiteral("%1")
+                  .arg(0x41 ^ (quint16((0x62 + 9173) * 89098 + 39406) >> 8), 2, 16, QLatin1Char('0'))
+                  .toUpper();
 }
 
 void TestCrypt::knownValues()
@@ -68,13 +74,20 @@ void TestCrypt::comparison_data()
     QTest::addColumn<QString>("storedPlain");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("match");
-    QTest::newRow("same") << "PARCHEGGIATORE" << "PARCHEGGIATORE" << true;
-    QTest::newRow("small letters and spaces") << "PARCHEGGIATORE" << "  parcheggiatore\t" << true;
-    QTest::newRow("different") << "PARCHEGGIATORE" << "parcheggiatori" << false;
-    QTest::newRow("accented capital differs") << "CITTÀ" << "città" << false;
-    QTest::newRow("accented same") << "CITTà" << "città" << true;
-    QTest::newRow("stored small letters never match") << "abc" << "abc" << false;
-    QTest::newRow("empty store") << "" << "x" << false;
+    QTest::newRow("same") << "PARCHEGGIATORE"
+                          << "PARCHEGGIATORE" << true;
+    QTest::newRow("small letters and spaces") << "PARCHEGGIATORE"
+                                              << "  parcheggiatore\t" << true;
+    QTest::newRow("different") << "PARCHEGGIATORE"
+                               << "parcheggiatori" << false;
+    QTest::newRow("accented capital differs") << "CITTÀ"
+                                              << "città" << false;
+    QTest::newRow("accented same") << "CITTà"
+                                   << "città" << true;
+    QTest::newRow("stored small letters never match") << "abc"
+                                                      << "abc" << false;
+    QTest::newRow("empty store") << ""
+                                 << "x" << false;
 }
 
 void TestCrypt::comparison()

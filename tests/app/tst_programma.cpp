@@ -121,37 +121,37 @@ void TestProgramma::accedi()
     QWidget* login = m_prog->finestre().frmPassword;
     digita(login, "txtPassword", QStringLiteral("parcheggiatore"));
     clicca(login, "cmdOK");
-    QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmAvvio")});
+    QCOMPARE(finestreVisibili(), QStringList { QStringLiteral("frmAvvio") });
 }
 
 void TestProgramma::creaDiario(const QString& name)
 {
     Finestre& fin = m_prog->finestre();
     clicca(fin.frmAvvio, "imgCrea");
-    QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmCreaArchivio")});
+    QCOMPARE(finestreVisibili(), QStringList { QStringLiteral("frmCreaArchivio") });
     digita(fin.frmCreaArchivio, "txtFile", name);
     clicca(fin.frmCreaArchivio, "btnApplica");
-    QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmAvvio")});
+    QCOMPARE(finestreVisibili(), QStringList { QStringLiteral("frmAvvio") });
 }
 
 void TestProgramma::apriDiario(const QString& entry)
 {
     Finestre& fin = m_prog->finestre();
     clicca(fin.frmAvvio, "btnApri");
-    QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmApriArchivio")});
+    QCOMPARE(finestreVisibili(), QStringList { QStringLiteral("frmApriArchivio") });
     auto* list = fin.frmApriArchivio->findChild<QListWidget*>(QStringLiteral("lstFiles"));
     const QList<QListWidgetItem*> found = list->findItems(entry, Qt::MatchExactly);
     QCOMPARE(found.size(), 1);
     found.first()->setSelected(true);
     clicca(fin.frmApriArchivio, "btnApri");
-    QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmDiario")});
+    QCOMPARE(finestreVisibili(), QStringList { QStringLiteral("frmDiario") });
 }
 
 void TestProgramma::launchShowsOnlyTheLogin()
 {
     Finestre& fin = m_prog->finestre();
     QCOMPARE(fin.cartella, m_dir->path() + QLatin1Char('/'));
-    QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmPassword")});
+    QCOMPARE(finestreVisibili(), QStringList { QStringLiteral("frmPassword") });
     QVERIFY(fin.frmPassword->windowTitle().startsWith(QStringLiteral(" Pesalibro - ")));
     QCOMPARE(fin.frmPassword->size(), QSize(388, 405));
     QCOMPARE(fin.frmAvvio->windowTitle(), QStringLiteral(" Pesalibro"));
@@ -185,9 +185,9 @@ QWidget* finestraAccesso()
     return nullptr;
 }
 
-const QStringList tutteLeFinestre{QStringLiteral("frmApriArchivio"), QStringLiteral("frmAvvio"),
-                                  QStringLiteral("frmCambiaPassword"), QStringLiteral("frmCreaArchivio"),
-                                  QStringLiteral("frmDiario"), QStringLiteral("frmPassword")};
+const QStringList tutteLeFinestre { QStringLiteral("frmApriArchivio"), QStringLiteral("frmAvvio"),
+    QStringLiteral("frmCambiaPassword"), QStringLiteral("frmCreaArchivio"), QStringLiteral("frmDiario"),
+    QStringLiteral("frmPassword") };
 
 } // namespace
 
@@ -195,14 +195,14 @@ void TestProgramma::restIsBuiltAfterTheLoginIsPainted()
 {
     // Only the login window exists until it has been painted; the other five follow, once each.
     QVERIFY(!m_prog->completo());
-    QCOMPARE(nomiFinestre(), QStringList{QStringLiteral("frmPassword")});
+    QCOMPARE(nomiFinestre(), QStringList { QStringLiteral("frmPassword") });
     QTRY_VERIFY(m_prog->completo());
     QCOMPARE(nomiFinestre(), tutteLeFinestre);
     QWidget* avvio = m_prog->finestre().frmAvvio;
     QCoreApplication::processEvents();
     QCOMPARE(m_prog->finestre().frmAvvio, avvio);
     QCOMPARE(nomiFinestre(), tutteLeFinestre);
-    QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmPassword")});
+    QCOMPARE(finestreVisibili(), QStringList { QStringLiteral("frmPassword") });
 }
 
 void TestProgramma::laterWorkRunsOnceAfterTheFirstPainting()
@@ -229,8 +229,10 @@ void TestProgramma::loginWorksBeforeTheRestIsBuilt_data()
 {
     QTest::addColumn<QString>("comando");
     QTest::addColumn<QString>("finestra");
-    QTest::newRow("OK") << "cmdOK" << "frmAvvio";
-    QTest::newRow("Cambia password") << "btnCambiaPassword" << "frmCambiaPassword";
+    QTest::newRow("OK") << "cmdOK"
+                        << "frmAvvio";
+    QTest::newRow("Cambia password") << "btnCambiaPassword"
+                                     << "frmCambiaPassword";
 }
 
 void TestProgramma::loginWorksBeforeTheRestIsBuilt()
@@ -244,7 +246,7 @@ void TestProgramma::loginWorksBeforeTheRestIsBuilt()
     digita(login, "txtPassword", QStringLiteral("parcheggiatore"));
     clicca(login, comando.toLatin1().constData());
     QVERIFY(m_prog->completo());
-    QCOMPARE(finestreVisibili(), QStringList{finestra});
+    QCOMPARE(finestreVisibili(), QStringList { finestra });
     QCOMPARE(nomiFinestre(), tutteLeFinestre);
 }
 
@@ -255,10 +257,10 @@ void TestProgramma::wrongThenRightPasswordReachesTheStartScreen()
     clicca(login, "cmdOK");
     QCOMPARE(m_msg.mostrati.size(), 1);
     QCOMPARE(m_msg.mostrati.first().testo, QStringLiteral("Attenzione: password errata."));
-    QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmPassword")});
+    QCOMPARE(finestreVisibili(), QStringList { QStringLiteral("frmPassword") });
     digita(login, "txtPassword", QStringLiteral("  parcheggiatore "));
     QTest::keyClick(login->findChild<QLineEdit*>(QStringLiteral("txtPassword")), Qt::Key_Return);
-    QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmAvvio")});
+    QCOMPARE(finestreVisibili(), QStringList { QStringLiteral("frmAvvio") });
     QCOMPARE(m_terminazioni, 0);
 }
 
@@ -318,17 +320,17 @@ void TestProgramma::startScreenCommandsAndBackAgain()
 {
     accedi();
     Finestre& fin = m_prog->finestre();
-    for (const char* command : {"imgCrea", "btnCrea"}) {
+    for (const char* command : { "imgCrea", "btnCrea" }) {
         clicca(fin.frmAvvio, command);
-        QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmCreaArchivio")});
+        QCOMPARE(finestreVisibili(), QStringList { QStringLiteral("frmCreaArchivio") });
         fin.frmCreaArchivio->close();
-        QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmAvvio")});
+        QCOMPARE(finestreVisibili(), QStringList { QStringLiteral("frmAvvio") });
     }
-    for (const char* command : {"imgApri", "btnApri"}) {
+    for (const char* command : { "imgApri", "btnApri" }) {
         clicca(fin.frmAvvio, command);
-        QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmApriArchivio")});
+        QCOMPARE(finestreVisibili(), QStringList { QStringLiteral("frmApriArchivio") });
         clicca(fin.frmApriArchivio, "btnAnnulla");
-        QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmAvvio")});
+        QCOMPARE(finestreVisibili(), QStringList { QStringLiteral("frmAvvio") });
     }
     QCOMPARE(m_terminazioni, 0);
 }
@@ -348,7 +350,7 @@ void TestProgramma::profileOutlivesItsDiary()
     editor->impostaCampo(Paziente, QStringLiteral("Mario Rossi"));
     editor->impostaCampo(Statura, QStringLiteral("178"));
     fin.frmDiario->close();
-    QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmAvvio")});
+    QCOMPARE(finestreVisibili(), QStringList { QStringLiteral("frmAvvio") });
     QCOMPARE(LeggiProfilo(fin.cartella + QStringLiteral("Mario.ini")).nome, QStringLiteral("Mario Rossi"));
 
     // Deleting the diary keeps its profile ...
@@ -369,7 +371,7 @@ void TestProgramma::profileOutlivesItsDiary()
     QCOMPARE(editor->testoCampo(Statura), QStringLiteral("178"));
     QCOMPARE(editor->testoCampo(Peso), QStringLiteral("0,00"));
     fin.frmDiario->close();
-    QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmAvvio")});
+    QCOMPARE(finestreVisibili(), QStringList { QStringLiteral("frmAvvio") });
 }
 
 void TestProgramma::onDemandWindowsAreFreshAndModal_data()
@@ -409,8 +411,8 @@ void TestProgramma::siteBannerOpensTheWebSite()
 {
     accedi();
     clicca(m_prog->finestre().frmAvvio, "imgSito");
-    QCOMPARE(m_shell.aperti, QList<QString>{QStringLiteral("https://www.pesalibro.example.org")});
-    QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("frmAvvio")});
+    QCOMPARE(m_shell.aperti, QList<QString> { QStringLiteral("https://www.pesalibro.example.org") });
+    QCOMPARE(finestreVisibili(), QStringList { QStringLiteral("frmAvvio") });
 }
 
 void TestProgramma::editorReachesItsWindows()
@@ -424,12 +426,11 @@ void TestProgramma::editorReachesItsWindows()
         QCOMPARE(d->parentWidget(), editor);
         opened << QString::fromLatin1(d->metaObject()->className());
     });
-    for (const char* command : {"cmdTrova", "cmdStampaScheda", "cmdStampaDiario", "cmdExcel", "cmdGuida"})
+    for (const char* command : { "cmdTrova", "cmdStampaScheda", "cmdStampaDiario", "cmdExcel", "cmdGuida" })
         clicca(editor, command);
     QCOMPARE(opened,
-             (QStringList{QStringLiteral("TfrmRiepDiario"), QStringLiteral("TfrmStampaScheda"),
-                          QStringLiteral("TfrmStampaDiario"), QStringLiteral("TfrmExpDiario"),
-                          QStringLiteral("TfrmGuida")}));
+        (QStringList { QStringLiteral("TfrmRiepDiario"), QStringLiteral("TfrmStampaScheda"),
+            QStringLiteral("TfrmStampaDiario"), QStringLiteral("TfrmExpDiario"), QStringLiteral("TfrmGuida") }));
 }
 
 void TestProgramma::passwordStoreStepNeverOverwrites()
@@ -438,15 +439,14 @@ void TestProgramma::passwordStoreStepNeverOverwrites()
     const QString store = folder.filePath(QLatin1String(kFilePassword));
     const auto run = [&] {
         return QProcess::execute(QStringLiteral(PESALIBRO_CMAKE),
-                                 {QStringLiteral("-DCARTELLA=") + folder.path(), QStringLiteral("-P"),
-                                  QStringLiteral(PESALIBRO_SCRIPT_PASSWORD)});
+            { QStringLiteral("-DCARTELLA=") + folder.path(), QStringLiteral("-P"),
+                QStringLiteral(PESALIBRO_SCRIPT_PASSWORD) });
     };
     QCOMPARE(run(), 0);
     QFile f(store);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(),
-             QByteArray("[Accesso]\r\nValore=") + Encrypt(QStringLiteral("PARCHEGGIATORE")).toLatin1()
-                 + QByteArray("\r\n"));
+        QByteArray("[Accesso]\r\nValore=") + Encrypt(QStringLiteral("PARCHEGGIATORE")).toLatin1() + QByteArray("\r\n"));
     f.close();
     QVERIFY(ConfrontaPassword(LeggiPassword(folder.path()), QStringLiteral("parcheggiatore")));
 

@@ -50,8 +50,8 @@ void TestSchermate::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    for (const char* name : {"Dieta mediterranea - Anna Bianchi.dia", "dieta iperproteica Luca.dia",
-                             "Mario Rossi 2024.dia", "Zona - Giulia.dia"}) {
+    for (const char* name : { "Dieta mediterranea - Anna Bianchi.dia", "dieta iperproteica Luca.dia",
+             "Mario Rossi 2024.dia", "Zona - Giulia.dia" }) {
         QFile f(m_dir->filePath(QString::fromUtf8(name)));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
@@ -81,8 +81,8 @@ void TestSchermate::windows()
     QFETCH(QString, file);
     Finestre& fin = m_prog->finestre();
     QWidget* w = nullptr;
-    QWidget* const persistenti[] = {fin.frmPassword, fin.frmCambiaPassword, fin.frmAvvio, fin.frmCreaArchivio,
-                                    fin.frmApriArchivio};
+    QWidget* const persistenti[]
+        = { fin.frmPassword, fin.frmCambiaPassword, fin.frmAvvio, fin.frmCreaArchivio, fin.frmApriArchivio };
     for (QWidget* candidate : persistenti)
         if (candidate->objectName() == window)
             w = candidate;

@@ -12,7 +12,7 @@
 
 // A sheet with the person's data and the fields the list line shows.
 inline TScheda scheda(const QString& paziente, const QString& data, const QString& peso, const QString& note = {},
-                      const QString& totKcal = QStringLiteral("1500"))
+    const QString& totKcal = QStringLiteral("1500"))
 {
     TScheda s;
     s[Paziente] = paziente;
@@ -55,7 +55,7 @@ inline QByteArray contenuto(const QString& path)
 // Prepared pages as comparable text: every item of every page with its place, style and lines.
 inline QStringList descriviStampa(const report::PreparedReport& r)
 {
-    QStringList out{r.title};
+    QStringList out { r.title };
     for (const report::PreparedPage& page : r.pages) {
         out << QStringLiteral("page %1x%2 %3")
                    .arg(page.paperMm.width())

@@ -15,13 +15,13 @@
 namespace insoliti {
 
 enum class Tipo {
-    Fifo,           // a named pipe: opening it for reading waits for a writer
-    Cartella,       // a folder
-    LinkDevZero,    // a link to /dev/zero, endless
-    Enorme,         // a regular file of 2 MB, the given content at its start
-    LinkFuori,      // a link to a file in another folder, holding the given content
-    LinkMancante,   // a link to a missing file in another folder
-    LinkDentro,     // a link to a file in the same folder, holding the given content
+    Fifo, // a named pipe: opening it for reading waits for a writer
+    Cartella, // a folder
+    LinkDevZero, // a link to /dev/zero, endless
+    Enorme, // a regular file of 2 MB, the given content at its start
+    LinkFuori, // a link to a file in another folder, holding the given content
+    LinkMancante, // a link to a missing file in another folder
+    LinkDentro, // a link to a file in the same folder, holding the given content
 };
 
 // Makes the odd thing at path; `altrove` is a folder other than the one holding path.
@@ -56,6 +56,9 @@ inline bool crea(Tipo tipo, const QString& path, const QString& altrove, const Q
 }
 
 // The file a link made by crea points to, in the other folder.
-inline QString bersaglio(const QString& altrove) { return QDir(altrove).filePath(QStringLiteral("bersaglio")); }
+inline QString bersaglio(const QString& altrove)
+{
+    return QDir(altrove).filePath(QStringLiteral("bersaglio"));
+}
 
 } // namespace insoliti

@@ -8,7 +8,7 @@ namespace pesalibro {
 
 Risposta FakeMessageBoxes::mostra(QWidget*, TipoMessaggio tipo, const QString& testo)
 {
-    mostrati.append({tipo, testo});
+    mostrati.append({ tipo, testo });
     if (!risposte.isEmpty())
         return risposte.takeFirst();
     return tipo == TipoMessaggio::Conferma ? Risposta::Si : Risposta::Ok;

@@ -46,7 +46,7 @@ public:
     void rispondi(bool stampato) { risposte.append(stampato); }
 
     QList<report::PreparedReport> richieste; // every report asked for
-    QList<report::PreparedReport> stampati;  // the ones printed
+    QList<report::PreparedReport> stampati; // the ones printed
     QList<bool> risposte;
     QString filePdf;
 };

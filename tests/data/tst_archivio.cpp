@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/file.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -34,7 +34,11 @@ class TestArchivio : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { QVERIFY(m_dir.isValid()); m_path = m_dir.filePath(QStringLiteral("diario %1.dia").arg(++m_n)); }
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_path = m_dir.filePath(QStringLiteral("diario %1.dia").arg(++m_n));
+    }
     void openingCreatesMissingFileEmpty();
     void openingNeverEmptiesExistingFile();
     void appendThenReadBack();
@@ -91,7 +95,8 @@ void TestArchivio::appendThenReadBack()
 
 void TestArchivio::overwriteKeepsCount()
 {
-    writeBytes(m_path, recordFor(QStringLiteral("Uno")) + recordFor(QStringLiteral("Due")) + recordFor(QStringLiteral("Tre")));
+    writeBytes(
+        m_path, recordFor(QStringLiteral("Uno")) + recordFor(QStringLiteral("Due")) + recordFor(QStringLiteral("Tre")));
     auto f = ApriSchede(m_path);
     ScriviScheda(*f, 1, recordFor(QStringLiteral("Nuovo")));
     QCOMPARE(f->posizione, 2);
@@ -191,7 +196,7 @@ void TestArchivio::oddFilesInPlaceOfTheDiary()
         QVERIFY_THROWS_EXCEPTION(ArchivioError, ApriSchede(m_path));
         QDir cartellaAltrove(altrove.path());
         QCOMPARE(cartellaAltrove.entryList(QDir::Files),
-                 tipo == insoliti::Tipo::LinkFuori ? QStringList{QStringLiteral("bersaglio")} : QStringList{});
+            tipo == insoliti::Tipo::LinkFuori ? QStringList { QStringLiteral("bersaglio") } : QStringList {});
         if (tipo == insoliti::Tipo::LinkFuori) {
             QFile bersaglio(insoliti::bersaglio(altrove.path()));
             QVERIFY(bersaglio.open(QIODevice::ReadOnly));
@@ -228,7 +233,8 @@ void TestArchivio::lockHeldByAnotherProgram()
     QProcess holder;
     // `flock -x|-s <path> sleep 30`, with the lock held by the sleeping process itself, so that
     // ending it ends the lock.
-    holder.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec 9<>\"$0\" && flock %1 9 && exec sleep 30").arg(blocco), m_path});
+    holder.start(QStringLiteral("sh"),
+        { QStringLiteral("-c"), QStringLiteral("exec 9<>\"$0\" && flock %1 9 && exec sleep 30").arg(blocco), m_path });
     if (!holder.waitForStarted())
         QSKIP("the flock tool is not available");
     const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);

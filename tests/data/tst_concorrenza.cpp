@@ -22,8 +22,8 @@ void TestConcorrenza::concurrentAppendsLoseNothing()
     const QString tool = QStringLiteral(ARCHIVIO_ACCODA);
     const int each = 1000;
     QProcess a, b;
-    a.start(tool, {path, QStringLiteral("A"), QString::number(each)});
-    b.start(tool, {path, QStringLiteral("B"), QString::number(each)});
+    a.start(tool, { path, QStringLiteral("A"), QString::number(each) });
+    b.start(tool, { path, QStringLiteral("B"), QString::number(each) });
     QVERIFY(a.waitForFinished(120000));
     QVERIFY(b.waitForFinished(120000));
     QCOMPARE(a.exitCode(), 0);
@@ -61,7 +61,7 @@ void TestConcorrenza::readersNeverSeeAHalfWrittenRecord()
         ChiudiSchede(*f);
     }
     QProcess writer;
-    writer.start(QStringLiteral(ARCHIVIO_RISCRIVI), {path, QStringLiteral("50000")});
+    writer.start(QStringLiteral(ARCHIVIO_RISCRIVI), { path, QStringLiteral("50000") });
     QVERIFY(writer.waitForStarted());
     qint64 reads = 0, torn = 0, waitedOut = 0;
     QByteArray record(kDimensioneScheda, Qt::Uninitialized);

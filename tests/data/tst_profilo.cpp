@@ -48,19 +48,22 @@ private:
 
 void TestProfilo::missingFileReadsEmpty()
 {
-    QCOMPARE(LeggiProfilo(m_path), Profilo{});
+    QCOMPARE(LeggiProfilo(m_path), Profilo {});
     QVERIFY(!QFile::exists(m_path));
 }
 
 void TestProfilo::newFileHasSevenLines()
 {
-    ScriviProfilo(m_path, Profilo{});
-    QCOMPARE(readAll(m_path), QByteArray("[Dati Personali]\r\nNome=\r\nSesso=\r\nData Nascita=\r\nStatura=\r\n"
-                                         "Recapito=\r\nPeso Obiettivo=\r\n"));
-    ScriviProfilo(m_path, Profilo{QStringLiteral("  Rossi Mario "), QStringLiteral("M"), QStringLiteral("01/03/1975"),
-                                  QStringLiteral("175"), QStringLiteral("333 1234567"), QStringLiteral("75,00")});
-    QCOMPARE(readAll(m_path), QByteArray("[Dati Personali]\r\nNome=Rossi Mario\r\nSesso=M\r\nData Nascita=01/03/1975\r\n"
-                                         "Statura=175\r\nRecapito=333 1234567\r\nPeso Obiettivo=75,00\r\n"));
+    ScriviProfilo(m_path, Profilo {});
+    QCOMPARE(readAll(m_path),
+        QByteArray("[Dati Personali]\r\nNome=\r\nSesso=\r\nData Nascita=\r\nStatura=\r\n"
+                   "Recapito=\r\nPeso Obiettivo=\r\n"));
+    ScriviProfilo(m_path,
+        Profilo { QStringLiteral("  Rossi Mario "), QStringLiteral("M"), QStringLiteral("01/03/1975"),
+            QStringLiteral("175"), QStringLiteral("333 1234567"), QStringLiteral("75,00") });
+    QCOMPARE(readAll(m_path),
+        QByteArray("[Dati Personali]\r\nNome=Rossi Mario\r\nSesso=M\r\nData Nascita=01/03/1975\r\n"
+                   "Statura=175\r\nRecapito=333 1234567\r\nPeso Obiettivo=75,00\r\n"));
     QCOMPARE(LeggiProfilo(m_path).nome, QStringLiteral("Rossi Mario"));
 }
 
@@ -69,16 +72,24 @@ void TestProfilo::reading_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("peso");
-    QTest::newRow("spaces around values") << QByteArray("[Dati Personali]\r\nNome =  Rossi \t\r\nPeso Obiettivo= 75,00\r\n")
-                                          << "Rossi" << "75,00";
-    QTest::newRow("double quotes") << QByteArray("[Dati Personali]\nNome=\"Rossi Mario\"\n") << "Rossi Mario" << "";
-    QTest::newRow("single quotes") << QByteArray("[Dati Personali]\nNome='Rossi'\n") << "Rossi" << "";
-    QTest::newRow("unmatched quote stays") << QByteArray("[Dati Personali]\nNome=\"Rossi\n") << "\"Rossi" << "";
-    QTest::newRow("hand-edited lower-case header and keys") << QByteArray("[dati personali]\r\nnome=Bianchi\r\npeso obiettivo=60\r\n")
-                                                          << "Bianchi" << "60";
-    QTest::newRow("other section only") << QByteArray("[Altro]\r\nNome=X\r\n") << "" << "";
-    QTest::newRow("code page 1252") << QByteArray("[Dati Personali]\r\nNome=Nicol\xF2\r\n") << QStringLiteral("Nicolò") << "";
-    QTest::newRow("binary garbage") << QByteArray("\x00\xFF[\x01=\n\n===", 10) << "" << "";
+    QTest::newRow("spaces around values")
+        << QByteArray("[Dati Personali]\r\nNome =  Rossi \t\r\nPeso Obiettivo= 75,00\r\n") << "Rossi"
+        << "75,00";
+    QTest::newRow("double quotes") << QByteArray("[Dati Personali]\nNome=\"Rossi Mario\"\n") << "Rossi Mario"
+                                   << "";
+    QTest::newRow("single quotes") << QByteArray("[Dati Personali]\nNome='Rossi'\n") << "Rossi"
+                                   << "";
+    QTest::newRow("unmatched quote stays") << QByteArray("[Dati Personali]\nNome=\"Rossi\n") << "\"Rossi"
+                                           << "";
+    QTest::newRow("hand-edited lower-case header and keys")
+        << QByteArray("[dati personali]\r\nnome=Bianchi\r\npeso obiettivo=60\r\n") << "Bianchi"
+        << "60";
+    QTest::newRow("other section only") << QByteArray("[Altro]\r\nNome=X\r\n") << ""
+                                        << "";
+    QTest::newRow("code page 1252") << QByteArray("[Dati Personali]\r\nNome=Nicol\xF2\r\n") << QStringLiteral("Nicolò")
+                                    << "";
+    QTest::newRow("binary garbage") << QByteArray("\x00\xFF[\x01=\n\n===", 10) << ""
+                                    << "";
     QTest::newRow("value cut at 2047") << QByteArray("[Dati Personali]\r\nNome=" + QByteArray(3000, 'n') + "\r\n")
                                        << QString(2047, QLatin1Char('n')) << "";
 }
@@ -95,11 +106,13 @@ void TestProfilo::reading()
 void TestProfilo::rewriteKeepsOtherLinesInPlace()
 {
     writeBytes(m_path, "; nota a mano\r\n[dati personali]\r\nNome=Vecchio\r\nColore=blu\r\n\r\n[Altro]\r\nX=1\r\n");
-    ScriviProfilo(m_path, Profilo{QStringLiteral("Nuovo"), QStringLiteral("F"), QString(), QString(), QString(),
-                                  QStringLiteral("60,00")});
-    QCOMPARE(readAll(m_path), QByteArray("; nota a mano\r\n[dati personali]\r\nNome=Nuovo\r\nColore=blu\r\nSesso=F\r\n"
-                                         "Data Nascita=\r\nStatura=\r\nRecapito=\r\nPeso Obiettivo=60,00\r\n\r\n"
-                                         "[Altro]\r\nX=1\r\n"));
+    ScriviProfilo(m_path,
+        Profilo {
+            QStringLiteral("Nuovo"), QStringLiteral("F"), QString(), QString(), QString(), QStringLiteral("60,00") });
+    QCOMPARE(readAll(m_path),
+        QByteArray("; nota a mano\r\n[dati personali]\r\nNome=Nuovo\r\nColore=blu\r\nSesso=F\r\n"
+                   "Data Nascita=\r\nStatura=\r\nRecapito=\r\nPeso Obiettivo=60,00\r\n\r\n"
+                   "[Altro]\r\nX=1\r\n"));
 }
 
 void TestProfilo::unwritableFileFailsAndStaysUntouched()
@@ -107,7 +120,7 @@ void TestProfilo::unwritableFileFailsAndStaysUntouched()
     // A folder where the file should be: nothing can be written there.
     QVERIFY(QDir().mkpath(m_path));
     try {
-        ScriviProfilo(m_path, Profilo{QStringLiteral("X"), {}, {}, {}, {}, {}});
+        ScriviProfilo(m_path, Profilo { QStringLiteral("X"), {}, {}, {}, {}, {} });
         QFAIL("the write should fail");
     } catch (const pesalibro::Failure& f) {
         QCOMPARE(f.text(), QStringLiteral("Unable to write to %1").arg(m_path));
@@ -138,11 +151,11 @@ void TestProfilo::oddFileInPlaceOfTheProfile()
     QTemporaryDir altrove;
     const QByteArray profilo("[Dati Personali]\r\nNome=Rossi Maria\r\nStatura=165\r\n");
     QVERIFY(insoliti::crea(tipo, m_path, altrove.path(), profilo));
-    const Profilo atteso{QStringLiteral("Rossi Maria"), {}, {}, QStringLiteral("165"), {}, {}};
+    const Profilo atteso { QStringLiteral("Rossi Maria"), {}, {}, QStringLiteral("165"), {}, {} };
 
-    QCOMPARE(LeggiProfilo(m_path), suoDiario ? atteso : Profilo{});
+    QCOMPARE(LeggiProfilo(m_path), suoDiario ? atteso : Profilo {});
 
-    const Profilo nuovo{QStringLiteral("Bianchi"), {}, {}, {}, {}, {}};
+    const Profilo nuovo { QStringLiteral("Bianchi"), {}, {}, {}, {}, {} };
     if (suoDiario) {
         ScriviProfilo(m_path, nuovo);
         QCOMPARE(LeggiProfilo(m_path), nuovo);
@@ -159,7 +172,7 @@ void TestProfilo::oddFileInPlaceOfTheProfile()
     if (tipo == insoliti::Tipo::Enorme)
         QCOMPARE(QFileInfo(m_path).size(), 2 * 1024 * 1024);
     QCOMPARE(QDir(altrove.path()).entryList(QDir::Files),
-             tipo == insoliti::Tipo::LinkFuori ? QStringList{QStringLiteral("bersaglio")} : QStringList{});
+        tipo == insoliti::Tipo::LinkFuori ? QStringList { QStringLiteral("bersaglio") } : QStringList {});
 }
 
 QTEST_APPLESS_MAIN(TestProfilo)

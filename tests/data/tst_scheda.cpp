@@ -7,7 +7,10 @@
 namespace {
 
 // The text as code page 1252 gives it back: characters the page lacks become their substitutes.
-QString cp1252Safe(const QString& text) { return cp1252::decode(cp1252::encode(text)); }
+QString cp1252Safe(const QString& text)
+{
+    return cp1252::decode(cp1252::encode(text));
+}
 
 } // namespace
 
@@ -65,7 +68,7 @@ void TestScheda::layout()
 
 void TestScheda::emptyRecordHasZeroLengths()
 {
-    const QByteArray record = CodificaScheda(TScheda{});
+    const QByteArray record = CodificaScheda(TScheda {});
     QCOMPARE(record.size(), kDimensioneScheda);
     QCOMPARE(record, QByteArray(kDimensioneScheda, '\0'));
 }
@@ -76,17 +79,27 @@ void TestScheda::encoding_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("stored"); // length byte and characters
     QTest::addColumn<QString>("readBack");
-    QTest::newRow("eleven characters") << int(Paziente) << "Rossi Mario" << QByteArray("\x0BRossi Mario") << "Rossi Mario";
-    QTest::newRow("spaces around are trimmed") << int(Paziente) << " Rossi Mario " << QByteArray("\x0BRossi Mario")
-                                               << "Rossi Mario";
+    QTest::newRow("eleven characters") << int(Paziente) << "Rossi Mario" << QByteArray("\x0BRossi Mario")
+                                       << "Rossi Mario";
+    QTest::newRow("spaces around are trimmed")
+        << int(Paziente) << " Rossi Mario " << QByteArray("\x0BRossi Mario") << "Rossi Mario";
     QTest::newRow("tabs and controls trimmed") << int(Note) << "\t\x01note\r\n" << QByteArray("\x04note") << "note";
-    QTest::newRow("a grave is one byte") << int(Note) << QStringLiteral("città") << QByteArray("\x05" "citt\xE0") << "città";
-    QTest::newRow("euro is 0x80") << int(Note) << QStringLiteral("5 €") << QByteArray("\x03" "5 \x80") << "5 €";
-    QTest::newRow("outside the page: similar") << int(Note) << QStringLiteral("Łódź") << QByteArray("\x04L\xF3" "dz")
-                                              << QStringLiteral("Lódz");
+    QTest::newRow("a grave is one byte") << int(Note) << QStringLiteral("città")
+                                         << QByteArray("\x05"
+                                                       "citt\xE0")
+                                         << "città";
+    QTest::newRow("euro is 0x80") << int(Note) << QStringLiteral("5 €")
+                                  << QByteArray("\x03"
+                                                "5 \x80")
+                                  << "5 €";
+    QTest::newRow("outside the page: similar") << int(Note) << QStringLiteral("Łódź")
+                                               << QByteArray("\x04L\xF3"
+                                                             "dz")
+                                               << QStringLiteral("Lódz");
     QTest::newRow("no similar: question mark") << int(Note) << QStringLiteral("水") << QByteArray("\x01?") << "?";
-    QTest::newRow("60 characters cut to 50") << int(Paziente) << QString(60, QLatin1Char('x'))
-                                             << (QByteArray(1, char(50)) + QByteArray(50, 'x')) << QString(50, QLatin1Char('x'));
+    QTest::newRow("60 characters cut to 50")
+        << int(Paziente) << QString(60, QLatin1Char('x')) << (QByteArray(1, char(50)) + QByteArray(50, 'x'))
+        << QString(50, QLatin1Char('x'));
     QTest::newRow("cut then trimmed on read") << int(Sesso) << "M F" << QByteArray("\x01M") << "M";
 }
 

@@ -24,28 +24,50 @@ void TestValori::normalizzaPeso_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("empty") << "" << "0,00";
-    QTest::newRow("spaces") << "   " << "0,00";
-    QTest::newRow("tab only") << "\t" << "0,00";
-    QTest::newRow("72") << "72" << "72,00";
-    QTest::newRow("72,5") << "72,5" << "72,50";
-    QTest::newRow("72,45") << "72,45" << "72,45";
-    QTest::newRow("72,456") << "72,456" << "72,46";
-    QTest::newRow("72,454") << "72,454" << "72,45";
-    QTest::newRow("72,345 below half") << "72,345" << "72,34";
-    QTest::newRow("72,355") << "72,355" << "72,36";
-    QTest::newRow("0,125 exact half") << "0,125" << "0,13";
-    QTest::newRow("0,015") << "0,015" << "0,01";
-    QTest::newRow("0,004") << "0,004" << "0,00";
-    QTest::newRow("0,006") << "0,006" << "0,01";
-    QTest::newRow("007") << "007" << "7,00";
-    QTest::newRow("lone comma") << "," << "0,00";
-    QTest::newRow(",5") << ",5" << "0,50";
-    QTest::newRow("5,") << "5," << "5,00";
-    QTest::newRow("two commas") << "1,2,3" << "0,00";
-    QTest::newRow("ten nines") << "9999999999" << "9999999999,00";
-    QTest::newRow("negative") << "-5,5" << "-5,50";
-    QTest::newRow("tab before digits is unreadable") << "\t12" << "0,00";
+    QTest::newRow("empty") << ""
+                           << "0,00";
+    QTest::newRow("spaces") << "   "
+                            << "0,00";
+    QTest::newRow("tab only") << "\t"
+                              << "0,00";
+    QTest::newRow("72") << "72"
+                        << "72,00";
+    QTest::newRow("72,5") << "72,5"
+                          << "72,50";
+    QTest::newRow("72,45") << "72,45"
+                           << "72,45";
+    QTest::newRow("72,456") << "72,456"
+                            << "72,46";
+    QTest::newRow("72,454") << "72,454"
+                            << "72,45";
+    QTest::newRow("72,345 below half") << "72,345"
+                                       << "72,34";
+    QTest::newRow("72,355") << "72,355"
+                            << "72,36";
+    QTest::newRow("0,125 exact half") << "0,125"
+                                      << "0,13";
+    QTest::newRow("0,015") << "0,015"
+                           << "0,01";
+    QTest::newRow("0,004") << "0,004"
+                           << "0,00";
+    QTest::newRow("0,006") << "0,006"
+                           << "0,01";
+    QTest::newRow("007") << "007"
+                         << "7,00";
+    QTest::newRow("lone comma") << ","
+                                << "0,00";
+    QTest::newRow(",5") << ",5"
+                        << "0,50";
+    QTest::newRow("5,") << "5,"
+                        << "5,00";
+    QTest::newRow("two commas") << "1,2,3"
+                                << "0,00";
+    QTest::newRow("ten nines") << "9999999999"
+                               << "9999999999,00";
+    QTest::newRow("negative") << "-5,5"
+                              << "-5,50";
+    QTest::newRow("tab before digits is unreadable") << "\t12"
+                                                     << "0,00";
 }
 
 void TestValori::normalizzaPeso()
@@ -62,15 +84,51 @@ void TestValori::calcolaDiff_data()
     QTest::addColumn<QString>("pesoOut");
     QTest::addColumn<QString>("obiettivoOut");
     QTest::addColumn<QString>("diff");
-    QTest::newRow("above target") << "82,40" << "75,00" << "82,40" << "75,00" << "7,40";
-    QTest::newRow("below target") << "70,00" << "75,00" << "70,00" << "75,00" << "-5,00";
-    QTest::newRow("one hundredth below") << "74,99" << "75,00" << "74,99" << "75,00" << "-0,01";
-    QTest::newRow("at target") << "75,00" << "75,00" << "75,00" << "75,00" << "0,00";
-    QTest::newRow("stray digit") << "100,10" << "99,95" << "100,10" << "99,95" << "0,15";
-    QTest::newRow("unnormalised") << "68,5" << "70" << "68,5" << "70" << "-1,50";
-    QTest::newRow("both blank") << "" << " " << "0,00" << "0,00" << "0,00";
-    QTest::newRow("unreadable weight") << "abc" << "70" << "abc" << "70" << "";
-    QTest::newRow("unreadable target") << "70" << "7.5" << "70" << "7.5" << "";
+    QTest::newRow("above target") << "82,40"
+                                  << "75,00"
+                                  << "82,40"
+                                  << "75,00"
+                                  << "7,40";
+    QTest::newRow("below target") << "70,00"
+                                  << "75,00"
+                                  << "70,00"
+                                  << "75,00"
+                                  << "-5,00";
+    QTest::newRow("one hundredth below") << "74,99"
+                                         << "75,00"
+                                         << "74,99"
+                                         << "75,00"
+                                         << "-0,01";
+    QTest::newRow("at target") << "75,00"
+                               << "75,00"
+                               << "75,00"
+                               << "75,00"
+                               << "0,00";
+    QTest::newRow("stray digit") << "100,10"
+                                 << "99,95"
+                                 << "100,10"
+                                 << "99,95"
+                                 << "0,15";
+    QTest::newRow("unnormalised") << "68,5"
+                                  << "70"
+                                  << "68,5"
+                                  << "70"
+                                  << "-1,50";
+    QTest::newRow("both blank") << ""
+                                << " "
+                                << "0,00"
+                                << "0,00"
+                                << "0,00";
+    QTest::newRow("unreadable weight") << "abc"
+                                       << "70"
+                                       << "abc"
+                                       << "70"
+                                       << "";
+    QTest::newRow("unreadable target") << "70"
+                                       << "7.5"
+                                       << "70"
+                                       << "7.5"
+                                       << "";
 }
 
 void TestValori::calcolaDiff()
@@ -85,22 +143,22 @@ void TestValori::calcolaDiff()
 
 void TestValori::calcolaTotKcal()
 {
-    RisultatoKcal r = CalcolaTotKcal({"", " ", "", "", ""});
-    QCOMPARE(r.kcal, (std::array<QString, 5>{"0", "0", "0", "0", "0"}));
+    RisultatoKcal r = CalcolaTotKcal({ "", " ", "", "", "" });
+    QCOMPARE(r.kcal, (std::array<QString, 5> { "0", "0", "0", "0", "0" }));
     QCOMPARE(r.totale, QStringLiteral("0"));
 
-    QCOMPARE(CalcolaTotKcal({"0", "00120", "0", "0", "0"}).totale, QStringLiteral("120"));
-    QCOMPARE(CalcolaTotKcal({"350", "120", "700", "150", "600"}).totale, QStringLiteral("1920"));
+    QCOMPARE(CalcolaTotKcal({ "0", "00120", "0", "0", "0" }).totale, QStringLiteral("120"));
+    QCOMPARE(CalcolaTotKcal({ "350", "120", "700", "150", "600" }).totale, QStringLiteral("1920"));
 
-    r = CalcolaTotKcal({"", "x", "100", "", "5"});
+    r = CalcolaTotKcal({ "", "x", "100", "", "5" });
     QCOMPARE(r.totale, QString());
-    QCOMPARE(r.kcal, (std::array<QString, 5>{"0", "x", "100", "0", "5"}));
+    QCOMPARE(r.kcal, (std::array<QString, 5> { "0", "x", "100", "0", "5" }));
 
     // A sum past the largest number has no text either; the values stay as they are.
-    r = CalcolaTotKcal({"1E308", "1E308", "", "", ""});
+    r = CalcolaTotKcal({ "1E308", "1E308", "", "", "" });
     QCOMPARE(r.totale, QString());
-    QCOMPARE(r.kcal, (std::array<QString, 5>{"1E308", "1E308", "0", "0", "0"}));
-    QCOMPARE(CalcolaTotKcal({"1E308", "-1E308", "1E308", "0", "0"}).totale, QStringLiteral("1E308"));
+    QCOMPARE(r.kcal, (std::array<QString, 5> { "1E308", "1E308", "0", "0", "0" }));
+    QCOMPARE(CalcolaTotKcal({ "1E308", "-1E308", "1E308", "0", "0" }).totale, QStringLiteral("1E308"));
 }
 
 void TestValori::leggiNumero_data()

@@ -58,14 +58,29 @@ QByteArray testaAttesa()
 QByteArray intestazioneAttesa()
 {
     const char* const headings[][2] = {
-        {"250", "Cognome e nome"}, {"120", "Sesso"},          {"180", "Data di nascita"},
-        {"180", "Statura in cm"},  {"200", "Recapito telefonico"}, {"180", "Peso rilevato"},
-        {"180", "Data rilevamento"}, {"180", "Peso obiettivo"}, {"180", "Differenza"},
-        {"400", "Colazione"},      {"180", "Kcal colazione"}, {"400", "Spuntino"},
-        {"180", "Kcal spuntino"},  {"400", "Pranzo"},         {"180", "Kcal pranzo"},
-        {"400", "Merenda"},        {"180", "Kcal merenda"},   {"400", "Cena"},
-        {"180", "Kcal cena"},      {"180", "Totale kcal"},    {"400", "Attivit\xE0 fisica praticata"},
-        {"180", "Girovita"},       {"400", "Note"},
+        { "250", "Cognome e nome" },
+        { "120", "Sesso" },
+        { "180", "Data di nascita" },
+        { "180", "Statura in cm" },
+        { "200", "Recapito telefonico" },
+        { "180", "Peso rilevato" },
+        { "180", "Data rilevamento" },
+        { "180", "Peso obiettivo" },
+        { "180", "Differenza" },
+        { "400", "Colazione" },
+        { "180", "Kcal colazione" },
+        { "400", "Spuntino" },
+        { "180", "Kcal spuntino" },
+        { "400", "Pranzo" },
+        { "180", "Kcal pranzo" },
+        { "400", "Merenda" },
+        { "180", "Kcal merenda" },
+        { "400", "Cena" },
+        { "180", "Kcal cena" },
+        { "180", "Totale kcal" },
+        { "400", "Attivit\xE0 fisica praticata" },
+        { "180", "Girovita" },
+        { "400", "Note" },
     };
     QByteArray out = "<tr>";
     for (const auto& h : headings)
@@ -116,19 +131,19 @@ private slots:
     void treSchedeInOrdine()
     {
         QList<QStringList> rows;
-        rows << celle({"Rossi Mario", "M", "01/02/1970", "178", "333 1234567", "82,50", "03/03/2024", "75,00",
-                       "7,50", "caffè e latte", "120", "mela", "60", "pasta al pomodoro", "550", "yogurt", "90",
-                       "pesce e verdure", "480", "1300", "corsa 30'", "95", "prima settimana"});
-        rows << celle({"Rossi Mario", "M", "01/02/1970", "178", "", "81,90", "04/03/2024", "75,00", "6,90"});
-        rows << celle({"  Rossi Mario  ", "", "", "", "", "81,00"});
+        rows << celle({ "Rossi Mario", "M", "01/02/1970", "178", "333 1234567", "82,50", "03/03/2024", "75,00", "7,50",
+            "caffè e latte", "120", "mela", "60", "pasta al pomodoro", "550", "yogurt", "90", "pesce e verdure", "480",
+            "1300", "corsa 30'", "95", "prima settimana" });
+        rows << celle({ "Rossi Mario", "M", "01/02/1970", "178", "", "81,90", "04/03/2024", "75,00", "6,90" });
+        rows << celle({ "  Rossi Mario  ", "", "", "", "", "81,00" });
         const QByteArray bytes = esporta(rows);
 
         QByteArray expected = testaAttesa() + intestazioneAttesa();
-        expected += rigaAttesa({"Rossi Mario", "M", "01/02/1970", "178", "333 1234567", "82,50", "03/03/2024", "75,00",
-                                "7,50", "caff\xE8 e latte", "120", "mela", "60", "pasta al pomodoro", "550", "yogurt",
-                                "90", "pesce e verdure", "480", "1300", "corsa 30'", "95", "prima settimana"});
-        expected += rigaAttesa({"Rossi Mario", "M", "01/02/1970", "178", "", "81,90", "04/03/2024", "75,00", "6,90"});
-        expected += rigaAttesa({"Rossi Mario", "", "", "", "", "81,00"});
+        expected += rigaAttesa({ "Rossi Mario", "M", "01/02/1970", "178", "333 1234567", "82,50", "03/03/2024", "75,00",
+            "7,50", "caff\xE8 e latte", "120", "mela", "60", "pasta al pomodoro", "550", "yogurt", "90",
+            "pesce e verdure", "480", "1300", "corsa 30'", "95", "prima settimana" });
+        expected += rigaAttesa({ "Rossi Mario", "M", "01/02/1970", "178", "", "81,90", "04/03/2024", "75,00", "6,90" });
+        expected += rigaAttesa({ "Rossi Mario", "", "", "", "", "81,00" });
         expected += kCoda;
         QCOMPARE(bytes, expected);
         QCOMPARE(bytes.count("<tr>"), 4);
@@ -138,7 +153,7 @@ private slots:
     void nessunRitornoACapo()
     {
         // The file is one line: no fragment, row or ending brings a line break of its own.
-        const QByteArray bytes = esporta({celle({"a", "b"}), celle({"c"})});
+        const QByteArray bytes = esporta({ celle({ "a", "b" }), celle({ "c" }) });
         QVERIFY(!bytes.contains('\r'));
         QVERIFY(!bytes.contains('\n'));
         QVERIFY(bytes.endsWith("</html>"));
@@ -160,14 +175,14 @@ private slots:
     {
         QFETCH(QString, testo);
         QFETCH(QByteArray, scritto);
-        const QByteArray bytes = esporta({celle({QString(), testo})});
-        QCOMPARE(bytes, testaAttesa() + intestazioneAttesa() + rigaAttesa({"", scritto}) + kCoda);
+        const QByteArray bytes = esporta({ celle({ QString(), testo }) });
+        QCOMPARE(bytes, testaAttesa() + intestazioneAttesa() + rigaAttesa({ "", scritto }) + kCoda);
     }
 
     void rigaCortaHaCelleVuote()
     {
-        const QByteArray bytes = esporta({QStringList{QStringLiteral("solo")}});
-        QCOMPARE(bytes, testaAttesa() + intestazioneAttesa() + rigaAttesa({"solo"}) + kCoda);
+        const QByteArray bytes = esporta({ QStringList { QStringLiteral("solo") } });
+        QCOMPARE(bytes, testaAttesa() + intestazioneAttesa() + rigaAttesa({ "solo" }) + kCoda);
     }
 
     void dispositivoCheCede_data()
@@ -183,7 +198,7 @@ private slots:
     void dispositivoCheCede()
     {
         QFETCH(qint64, limite);
-        const QList<QStringList> rows = {celle({"Uno", "F"}), celle({"Due", "M"}), celle({"Tre"})};
+        const QList<QStringList> rows = { celle({ "Uno", "F" }), celle({ "Due", "M" }), celle({ "Tre" }) };
         const QByteArray full = esporta(rows);
         if (limite < 0)
             limite = full.size() - 1;
@@ -203,14 +218,14 @@ private slots:
         QByteArray expected = testaAttesa() + intestazioneAttesa();
         for (int i = 0; i < 3000; ++i) {
             const QString note = QStringLiteral("nota <%1> & più").arg(i);
-            rows << celle({QStringLiteral("Persona %1").arg(i), "F", "", "", "", "70,00", "", "", "", "", "", "", "",
-                           "", "", "", "", "", "", "", "", "", note});
-            expected += rigaAttesa({"Persona " + QByteArray::number(i), "F", "", "", "", "70,00", "", "", "", "", "",
-                                    "", "", "", "", "", "", "", "", "", "", "",
-                                    "nota &lt;" + QByteArray::number(i) + "&gt; &amp; pi\xF9"});
+            rows << celle({ QStringLiteral("Persona %1").arg(i), "F", "", "", "", "70,00", "", "", "", "", "", "", "",
+                "", "", "", "", "", "", "", "", "", note });
+            expected += rigaAttesa(
+                { "Persona " + QByteArray::number(i), "F", "", "", "", "70,00", "", "", "", "", "", "", "", "", "", "",
+                    "", "", "", "", "", "", "nota &lt;" + QByteArray::number(i) + "&gt; &amp; pi\xF9" });
             if (i == 1500) {
-                rows << celle({QString(400000, QLatin1Char('&'))});
-                expected += rigaAttesa({QByteArray("&amp;").repeated(400000)});
+                rows << celle({ QString(400000, QLatin1Char('&')) });
+                expected += rigaAttesa({ QByteArray("&amp;").repeated(400000) });
             }
         }
         expected += kCoda;
@@ -225,7 +240,7 @@ private slots:
 
     void dispositivoAbbastanzaGrande()
     {
-        const QList<QStringList> rows = {celle({"Uno"})};
+        const QList<QStringList> rows = { celle({ "Uno" }) };
         const QByteArray full = esporta(rows);
         DispositivoCheCede device(full.size());
         QVERIFY(esportazione::ScriviFoglio(&device, rows));

@@ -41,8 +41,8 @@ const QString kTroppoGrande = QStringLiteral("Attenzione: il diario contiene tro
 QStringList righeElenco(ProgrammaInProva& p)
 {
     QStringList rows;
-    p.apriDaEditor(QStringLiteral("cmdTrova"),
-                   [&](QDialog* d) { rows = static_cast<TfrmRiepDiario*>(d)->lista()->righe(); });
+    p.apriDaEditor(
+        QStringLiteral("cmdTrova"), [&](QDialog* d) { rows = static_cast<TfrmRiepDiario*>(d)->lista()->righe(); });
     return rows;
 }
 
@@ -57,7 +57,8 @@ bool trattieni(QProcess& holder, const QString& mode, const QString& path)
 {
     // `flock -x|-s <path> sleep 30`, with the lock held by the sleeping process itself, so that
     // ending it ends the lock.
-    holder.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec 9<>\"$0\" && flock %1 9 && exec sleep 30").arg(mode), path});
+    holder.start(QStringLiteral("sh"),
+        { QStringLiteral("-c"), QStringLiteral("exec 9<>\"$0\" && flock %1 9 && exec sleep 30").arg(mode), path });
     if (!holder.waitForStarted())
         return false;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -81,7 +82,11 @@ class TestInsoliti : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { p.prepara(); altrove = std::make_unique<QTemporaryDir>(); }
+    void init()
+    {
+        p.prepara();
+        altrove = std::make_unique<QTemporaryDir>();
+    }
     void cleanup()
     {
         ui::ListaSchede::impostaSogliaAvanzamento(1000);
@@ -127,7 +132,7 @@ void TestInsoliti::oddPasswordStore()
     QCOMPARE(p.messaggi.mostrati.size(), 1);
     QCOMPARE(p.messaggi.mostrati[0].tipo, TipoMessaggio::Semplice);
     QCOMPARE(p.messaggi.mostrati[0].testo, kErroreLettura);
-    QCOMPARE(p.finestreVisibili(), QStringList{QStringLiteral("frmPassword")});
+    QCOMPARE(p.finestreVisibili(), QStringList { QStringLiteral("frmPassword") });
 }
 
 void TestInsoliti::oddProfile_data()
@@ -149,7 +154,7 @@ void TestInsoliti::oddProfile()
     QVERIFY(scriviFile(p.percorso(QStringLiteral("Rossi.dia")), archivioDiProva(1)));
     p.avvia();
     p.finoAllEditor(QStringLiteral("Rossi.dia"));
-    for (int c : {Paziente, Sesso, DataNasc, Statura, Recapito, Obiettivo})
+    for (int c : { Paziente, Sesso, DataNasc, Statura, Recapito, Obiettivo })
         QCOMPARE(p.editor()->testoCampo(c), QString());
     p.digita(p.fin().frmDiario, QStringLiteral("txtPaziente"), QStringLiteral("Rossi Maria"));
 
@@ -157,7 +162,7 @@ void TestInsoliti::oddProfile()
     QCOMPARE(p.messaggi.mostrati.size(), 1);
     QCOMPARE(p.messaggi.mostrati[0].tipo, TipoMessaggio::Semplice);
     QCOMPARE(p.messaggi.mostrati[0].testo, QStringLiteral("Unable to write to %1.").arg(ini));
-    QCOMPARE(p.finestreVisibili(), QStringList{QStringLiteral("frmAvvio")});
+    QCOMPARE(p.finestreVisibili(), QStringList { QStringLiteral("frmAvvio") });
     QCOMPARE(QFileInfo(ini).isSymLink(), tipo != Tipo::Fifo);
     QCOMPARE(eFifo(ini), tipo == Tipo::Fifo);
     if (tipo == Tipo::LinkFuori)
@@ -188,8 +193,8 @@ void TestInsoliti::oddExportTarget()
     p.finoAllEditor(QStringLiteral("Rossi.dia"));
     p.messaggi.rispondi(Risposta::Si);
     p.messaggi.rispondi(Risposta::No);
-    p.apriDaEditor(QStringLiteral("cmdExcel"),
-                   [](QDialog* d) { ProgrammaInProva::clicca(d, QStringLiteral("cmdEsporta")); });
+    p.apriDaEditor(
+        QStringLiteral("cmdExcel"), [](QDialog* d) { ProgrammaInProva::clicca(d, QStringLiteral("cmdEsporta")); });
     QCOMPARE(p.messaggi.mostrati.size(), 2);
     if (esportato) {
         QVERIFY(p.messaggi.mostrati[1].testo.startsWith(QStringLiteral("Le schede in archivio sono state esportate")));
@@ -250,9 +255,8 @@ void TestInsoliti::diaryTooLargeForTheMemory()
     QCOMPARE(righeElenco(p).size(), 0);
     const qint64 lista = tempo.restart();
     int grid = -1;
-    p.apriDaEditor(QStringLiteral("cmdExcel"), [&](QDialog* d) {
-        grid = static_cast<TfrmExpDiario*>(d)->griglia()->modello()->rowCount();
-    });
+    p.apriDaEditor(QStringLiteral("cmdExcel"),
+        [&](QDialog* d) { grid = static_cast<TfrmExpDiario*>(d)->griglia()->modello()->rowCount(); });
     const qint64 esportazione = tempo.elapsed();
     qInfo("refused in %lld ms (record list) and %lld ms (export grid)", lista, esportazione);
     QCOMPARE(grid, 0);
@@ -314,10 +318,14 @@ void TestInsoliti::diaryHeldByAnotherProgram_data()
     QTest::addColumn<QString>("modo");
     QTest::addColumn<QString>("comando");
     QTest::addColumn<bool>("riesce");
-    QTest::newRow("Save, held for writing") << "-x" << "cmdSalva" << false;
-    QTest::newRow("Save, held for reading") << "-s" << "cmdSalva" << false;
-    QTest::newRow("Next, held for writing") << "-x" << "cmdAvanti" << false;
-    QTest::newRow("Next, held for reading") << "-s" << "cmdAvanti" << true;
+    QTest::newRow("Save, held for writing") << "-x"
+                                            << "cmdSalva" << false;
+    QTest::newRow("Save, held for reading") << "-s"
+                                            << "cmdSalva" << false;
+    QTest::newRow("Next, held for writing") << "-x"
+                                            << "cmdAvanti" << false;
+    QTest::newRow("Next, held for reading") << "-s"
+                                            << "cmdAvanti" << true;
 }
 
 void TestInsoliti::diaryHeldByAnotherProgram()
@@ -376,7 +384,8 @@ void TestInsoliti::outOfMemoryIsAMessage()
     QVERIFY(!pesalibro::eseguiProtetto(p.fin().frmPassword, [] { throw std::bad_alloc(); }));
     QCOMPARE(p.messaggi.mostrati.size(), 1);
     QCOMPARE(p.messaggi.mostrati[0].tipo, TipoMessaggio::Semplice);
-    QCOMPARE(p.messaggi.mostrati[0].testo, QStringLiteral("Attenzione: memoria insufficiente per completare l'operazione."));
+    QCOMPARE(
+        p.messaggi.mostrati[0].testo, QStringLiteral("Attenzione: memoria insufficiente per completare l'operazione."));
 }
 
 QTEST_MAIN(TestInsoliti)

@@ -17,7 +17,11 @@ class TestMemoria : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { pesalibro::impostaMessaggi(&m_messaggi); m_messaggi = {}; }
+    void init()
+    {
+        pesalibro::impostaMessaggi(&m_messaggi);
+        m_messaggi = {};
+    }
     void cleanup() { pesalibro::impostaMessaggi(nullptr); }
     void escapedFailureIsAMessage_data();
     void escapedFailureIsAMessage();
@@ -30,7 +34,8 @@ void TestMemoria::escapedFailureIsAMessage_data()
 {
     QTest::addColumn<bool>("memoria");
     QTest::addColumn<QString>("testo");
-    QTest::newRow("out of memory") << true << QStringLiteral("Attenzione: memoria insufficiente per completare l'operazione.");
+    QTest::newRow("out of memory") << true
+                                   << QStringLiteral("Attenzione: memoria insufficiente per completare l'operazione.");
     QTest::newRow("a failure") << false << QStringLiteral("Lettura non riuscita.");
 }
 

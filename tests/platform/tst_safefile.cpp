@@ -79,13 +79,13 @@ void TestSafeFile::oddFiles()
     QCOMPARE(file.status, letto);
     QCOMPARE(file.bytes, letto == SmallFile::Status::Read ? kStore : QByteArray());
     if (letto == SmallFile::Status::Unreadable)
-        QVERIFY_THROWS_EXCEPTION(pesalibro::Failure,
-                                 ini::readValue(m_path, QStringLiteral("Accesso"), QStringLiteral("Valore")));
+        QVERIFY_THROWS_EXCEPTION(
+            pesalibro::Failure, ini::readValue(m_path, QStringLiteral("Accesso"), QStringLiteral("Valore")));
     else
         QCOMPARE(ini::readValue(m_path, QStringLiteral("Accesso"), QStringLiteral("Valore")),
-                 letto == SmallFile::Status::Read ? QStringLiteral("4F1A") : QString());
+            letto == SmallFile::Status::Read ? QStringLiteral("4F1A") : QString());
 
-    const ini::KeyValues values{{QStringLiteral("Valore"), QStringLiteral("77")}};
+    const ini::KeyValues values { { QStringLiteral("Valore"), QStringLiteral("77") } };
     if (scrivibile) {
         ini::writeValues(m_path, QStringLiteral("Accesso"), values);
         QCOMPARE(ini::readValue(m_path, QStringLiteral("Accesso"), QStringLiteral("Valore")), QStringLiteral("77"));
@@ -95,9 +95,9 @@ void TestSafeFile::oddFiles()
     // Nothing written anywhere: the file elsewhere unchanged, no file made for a missing target.
     QCOMPARE(readAll(insoliti::bersaglio(m_altrove->path())), tipo == Tipo::LinkFuori ? kStore : QByteArray());
     QCOMPARE(QDir(m_altrove->path()).entryList(QDir::Files),
-             tipo == Tipo::LinkFuori ? QStringList{QStringLiteral("bersaglio")} : QStringList{});
+        tipo == Tipo::LinkFuori ? QStringList { QStringLiteral("bersaglio") } : QStringList {});
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
-             tipo == Tipo::Cartella ? 0 : 1);
+        tipo == Tipo::Cartella ? 0 : 1);
 }
 
 void TestSafeFile::boundIsInclusive()
@@ -129,7 +129,7 @@ void TestSafeFile::replaceTakesThePlaceOfALink()
     QCOMPARE(readAll(m_path), QByteArray("nuovo"));
     QCOMPARE(readAll(insoliti::bersaglio(m_altrove->path())), tipo == Tipo::LinkFuori ? kStore : QByteArray());
     QCOMPARE(QFileInfo(m_path).permissions() & QFile::WriteOwner, QFile::WriteOwner);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("dcloq384.itv")});
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("dcloq384.itv") });
 }
 
 void TestSafeFile::replaceLeavesOtherThingsAlone_data()
@@ -146,7 +146,7 @@ void TestSafeFile::replaceLeavesOtherThingsAlone()
     QVERIFY(!pesalibro::replaceFileAtomically(m_path, [](QIODevice& out) { return out.write("nuovo") == 5; }));
     QVERIFY(!QFileInfo(m_path).isFile());
     QVERIFY(QFileInfo::exists(m_path));
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList {});
 }
 
 QTEST_APPLESS_MAIN(TestSafeFile)

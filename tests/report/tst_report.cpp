@@ -23,7 +23,10 @@ namespace {
 constexpr double kTolleranza = 0.011;
 constexpr double kMargine = 10 * kUnitaPerMm; // the list report's margins
 
-bool vicino(double a, double b) { return std::abs(a - b) < kTolleranza; }
+bool vicino(double a, double b)
+{
+    return std::abs(a - b) < kTolleranza;
+}
 bool vicino(const QRectF& a, const QRectF& b)
 {
     return vicino(a.x(), b.x()) && vicino(a.y(), b.y()) && vicino(a.width(), b.width())
@@ -100,7 +103,10 @@ const PreparedItem& elemento(const PreparedPage& page, const QString& name)
     return *item;
 }
 
-int indice(const PreparedPage& page, const PreparedItem& item) { return int(&item - page.items.constData()); }
+int indice(const PreparedPage& page, const PreparedItem& item)
+{
+    return int(&item - page.items.constData());
+}
 
 // Every line of every text item called `name`, over all pages, in page order.
 QStringList righeStampate(const PreparedReport& r, const QString& name)
@@ -114,15 +120,21 @@ QStringList righeStampate(const PreparedReport& r, const QString& name)
 }
 
 // Today as the tests set it, written as the program writes dates.
-QString oggiScritto() { return impostazioni::testoData(QDate(2024, 3, 5)); }
+QString oggiScritto()
+{
+    return impostazioni::testoData(QDate(2024, 3, 5));
+}
 
-QString eseguibile(const QString& name) { return QStandardPaths::findExecutable(name); }
+QString eseguibile(const QString& name)
+{
+    return QStandardPaths::findExecutable(name);
+}
 
 // The text pdftotext finds in a PDF file, pages separated by form feeds.
 QString testoPdf(const QString& path)
 {
     QProcess p;
-    p.start(eseguibile(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.start(eseguibile(QStringLiteral("pdftotext")), { QStringLiteral("-layout"), path, QStringLiteral("-") });
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
@@ -186,7 +198,10 @@ void TestReport::init()
     impostazioni::impostaOrologio([] { return QDate(2024, 3, 5); });
 }
 
-void TestReport::cleanup() { impostazioni::impostaOrologio({}); }
+void TestReport::cleanup()
+{
+    impostazioni::impostaOrologio({});
+}
 
 void TestReport::schedaCaselle_data()
 {
@@ -204,7 +219,7 @@ void TestReport::schedaCaselle_data()
     const int cx = Qt::AlignHCenter;
     const int dx = Qt::AlignRight;
     auto riga = [](const char* name, QRectF box, const QString& testo, double punti, bool grassetto,
-                   const QColor& colore, int allineamento) {
+                    const QColor& colore, int allineamento) {
         QTest::newRow(name) << QString::fromLatin1(name) << box << testo << punti << grassetto << colore
                             << allineamento;
     };
@@ -240,15 +255,15 @@ void TestReport::schedaCaselle_data()
         int n;
     };
     const Pasto pasti[] = {
-        {"Memo2", "COLAZIONE", "Colazione", "Col", 309.92, 325.80, 347.72,
-         QStringLiteral("Latte parzialmente scremato e fette biscottate"), 0},
-        {"Memo22", "SPUNTINO", "Spuntino", "Spu", 369.64, 385.51, 407.43, QStringLiteral("Una mela"), 1},
-        {"Memo35", "PRANZO", "Pranzo", "Pra", 430.87, 446.74, 468.66,
-         QStringLiteral("Risotto allo zafferano, insalata verde"), 2},
-        {"Memo45", "MERENDA", "Merenda", "Mer", 491.34, 507.21, 529.13,
-         QStringLiteral("Tè verde e due biscotti secchi"), 3},
-        {"Memo62", "CENA", "Cena", "Cen", 551.81, 567.69, 589.61, QStringLiteral("Orata alla griglia con zucchine"),
-         4},
+        { "Memo2", "COLAZIONE", "Colazione", "Col", 309.92, 325.80, 347.72,
+            QStringLiteral("Latte parzialmente scremato e fette biscottate"), 0 },
+        { "Memo22", "SPUNTINO", "Spuntino", "Spu", 369.64, 385.51, 407.43, QStringLiteral("Una mela"), 1 },
+        { "Memo35", "PRANZO", "Pranzo", "Pra", 430.87, 446.74, 468.66,
+            QStringLiteral("Risotto allo zafferano, insalata verde"), 2 },
+        { "Memo45", "MERENDA", "Merenda", "Mer", 491.34, 507.21, 529.13,
+            QStringLiteral("Tè verde e due biscotti secchi"), 3 },
+        { "Memo62", "CENA", "Cena", "Cen", 551.81, 567.69, 589.61, QStringLiteral("Orata alla griglia con zucchine"),
+            4 },
     };
     for (const Pasto& p : pasti) {
         didascalia(p.didascalia, 45.35, p.yd, 245.67, p.testo);
@@ -259,13 +274,13 @@ void TestReport::schedaCaselle_data()
         const QByteArray car = QByteArrayLiteral("txt") + p.pref + "Carbo_G1";
         const QByteArray kca = QByteArrayLiteral("txt") + p.pref + "Kcal_G1";
         riga(pro.constData(), QRectF(49.13, p.ym, 139.84, 12.85), QStringLiteral("Proteine: %1,5").arg(10 + p.n), 7,
-             false, nero, sx);
+            false, nero, sx);
         riga(gra.constData(), QRectF(207.87, p.ym, 139.84, 12.85), QStringLiteral("Grassi: %1,2").arg(20 + p.n), 7,
-             false, nero, sx);
-        riga(car.constData(), QRectF(366.61, p.ym, 139.84, 12.85), QStringLiteral("Carboidrati: %1,8").arg(30 + p.n),
-             7, false, nero, sx);
+            false, nero, sx);
+        riga(car.constData(), QRectF(366.61, p.ym, 139.84, 12.85), QStringLiteral("Carboidrati: %1,8").arg(30 + p.n), 7,
+            false, nero, sx);
         riga(kca.constData(), QRectF(525.35, p.ym, 139.84, 12.85), QStringLiteral("KCAL: %1").arg(300 + p.n), 7, true,
-             nero, sx);
+            nero, sx);
     }
 
     riga("Memo64", QRectF(52.91, 631.18, 362.83, 12.85), QStringLiteral("TOTALE KCAL ASSUNTE:"), 7, true, nero, sx);
@@ -303,7 +318,7 @@ void TestReport::schedaCaselle()
     const PreparedItem& item = elemento(rep->Prepared().pages.first(), name);
     QCOMPARE(item.kind, PreparedItem::Kind::Text);
     QVERIFY2(vicino(item.box, box), qPrintable(testoRettangolo(item.box)));
-    QCOMPARE(item.text(), QStringList{testo});
+    QCOMPARE(item.text(), QStringList { testo });
     QCOMPARE(item.style.family, QStringLiteral("Arial"));
     QCOMPARE(item.style.pointSize, punti);
     QCOMPARE(item.style.bold, grassetto);
@@ -385,21 +400,36 @@ void TestReport::testoStampato_data()
     QTest::addColumn<QString>("valore");
     QTest::addColumn<QString>("atteso");
 
-    QTest::newRow("statura") << int(Statura) << "170" << "170 cm";
-    QTest::newRow("girovita vuoto") << int(Girovita) << "" << " cm";
-    QTest::newRow("peso vuoto") << int(Peso) << "" << " kg";
-    QTest::newRow("peso rifilato") << int(Peso) << " 70,00\t" << "70,00 kg";
-    QTest::newRow("obiettivo") << int(Obiettivo) << "60,00" << "60,00 kg";
-    QTest::newRow("differenza") << int(Differenza) << "-1,50" << "-1,50 kg";
-    QTest::newRow("proteine vuote") << int(ColProteine_G1) << "" << "Proteine: ";
-    QTest::newRow("proteine cena") << int(CenProteine_G1) << "12" << "Proteine: 12";
-    QTest::newRow("grassi") << int(SpuGrassi_G1) << " 3,5 " << "Grassi: 3,5";
-    QTest::newRow("carboidrati") << int(MerCarbo_G1) << "40" << "Carboidrati: 40";
-    QTest::newRow("kcal") << int(PraKcal_G1) << "0" << "KCAL: 0";
-    QTest::newRow("totale da solo") << int(TotKcal_G1) << "1800" << "1800";
-    QTest::newRow("nome") << int(Paziente) << "\x01 Bianchi \x1f" << "Bianchi";
-    QTest::newRow("note vuote") << int(Note) << "   " << "";
-    QTest::newRow("cibo") << int(Cena_G1) << "Pesce" << "Pesce";
+    QTest::newRow("statura") << int(Statura) << "170"
+                             << "170 cm";
+    QTest::newRow("girovita vuoto") << int(Girovita) << ""
+                                    << " cm";
+    QTest::newRow("peso vuoto") << int(Peso) << ""
+                                << " kg";
+    QTest::newRow("peso rifilato") << int(Peso) << " 70,00\t"
+                                   << "70,00 kg";
+    QTest::newRow("obiettivo") << int(Obiettivo) << "60,00"
+                               << "60,00 kg";
+    QTest::newRow("differenza") << int(Differenza) << "-1,50"
+                                << "-1,50 kg";
+    QTest::newRow("proteine vuote") << int(ColProteine_G1) << ""
+                                    << "Proteine: ";
+    QTest::newRow("proteine cena") << int(CenProteine_G1) << "12"
+                                   << "Proteine: 12";
+    QTest::newRow("grassi") << int(SpuGrassi_G1) << " 3,5 "
+                            << "Grassi: 3,5";
+    QTest::newRow("carboidrati") << int(MerCarbo_G1) << "40"
+                                 << "Carboidrati: 40";
+    QTest::newRow("kcal") << int(PraKcal_G1) << "0"
+                          << "KCAL: 0";
+    QTest::newRow("totale da solo") << int(TotKcal_G1) << "1800"
+                                    << "1800";
+    QTest::newRow("nome") << int(Paziente) << "\x01 Bianchi \x1f"
+                          << "Bianchi";
+    QTest::newRow("note vuote") << int(Note) << "   "
+                                << "";
+    QTest::newRow("cibo") << int(Cena_G1) << "Pesce"
+                          << "Pesce";
 }
 
 void TestReport::testoStampato()
@@ -433,9 +463,9 @@ void TestReport::schedaUnaPaginaA4()
             QVERIFY2(!line.contains(QLatin1String("[")), qPrintable(item.name));
         }
     }
-    QCOMPARE(elemento(r.pages[0], QStringLiteral("txtPeso")).text(), QStringList{QStringLiteral(" kg")});
-    QCOMPARE(elemento(r.pages[0], QStringLiteral("txtSpuProteine_G1")).text(),
-             QStringList{QStringLiteral("Proteine: ")});
+    QCOMPARE(elemento(r.pages[0], QStringLiteral("txtPeso")).text(), QStringList { QStringLiteral(" kg") });
+    QCOMPARE(
+        elemento(r.pages[0], QStringLiteral("txtSpuProteine_G1")).text(), QStringList { QStringLiteral("Proteine: ") });
 }
 
 void TestReport::schedaImmagini()
@@ -449,12 +479,12 @@ void TestReport::schedaImmagini()
         QRectF box;
     };
     const Atteso attesi[] = {
-        {":/report/colazione.svg", QRectF(676.54, 326.55, 71.81, 34.02)},
-        {":/report/spuntino.svg", QRectF(676.54, 386.27, 71.81, 34.02)},
-        {":/report/pranzo.svg", QRectF(676.54, 447.50, 71.81, 34.02)},
-        {":/report/merenda.svg", QRectF(676.54, 506.46, 71.81, 34.02)},
-        {":/report/cena.svg", QRectF(676.54, 568.44, 71.81, 34.02)},
-        {":/report/bilancia.svg", QRectF(151.18, 774.80, 147.40, 132.28)},
+        { ":/report/colazione.svg", QRectF(676.54, 326.55, 71.81, 34.02) },
+        { ":/report/spuntino.svg", QRectF(676.54, 386.27, 71.81, 34.02) },
+        { ":/report/pranzo.svg", QRectF(676.54, 447.50, 71.81, 34.02) },
+        { ":/report/merenda.svg", QRectF(676.54, 506.46, 71.81, 34.02) },
+        { ":/report/cena.svg", QRectF(676.54, 568.44, 71.81, 34.02) },
+        { ":/report/bilancia.svg", QRectF(151.18, 774.80, 147.40, 132.28) },
     };
     int pictures = 0;
     for (const PreparedItem& item : page.items)
@@ -483,10 +513,10 @@ void TestReport::schedaParentesiQuadre()
     auto rep = creaRepScheda();
     preparaScheda(*rep, s, QStringLiteral("Diario [DATE]"));
     const PreparedPage& page = rep->Prepared().pages.first();
-    QCOMPARE(elemento(page, QStringLiteral("txtNote")).text(), QStringList{QStringLiteral("[DATE] e [Paziente]")});
-    QCOMPARE(elemento(page, QStringLiteral("txtColazione_G1")).text(), QStringList{QStringLiteral("[caffè]")});
-    QCOMPARE(elemento(page, QStringLiteral("txtColKcal_G1")).text(), QStringList{QStringLiteral("KCAL: [DATE]")});
-    QCOMPARE(elemento(page, QStringLiteral("txtNome")).text(), QStringList{QStringLiteral("Diario [DATE]")});
+    QCOMPARE(elemento(page, QStringLiteral("txtNote")).text(), QStringList { QStringLiteral("[DATE] e [Paziente]") });
+    QCOMPARE(elemento(page, QStringLiteral("txtColazione_G1")).text(), QStringList { QStringLiteral("[caffè]") });
+    QCOMPARE(elemento(page, QStringLiteral("txtColKcal_G1")).text(), QStringList { QStringLiteral("KCAL: [DATE]") });
+    QCOMPARE(elemento(page, QStringLiteral("txtNome")).text(), QStringList { QStringLiteral("Diario [DATE]") });
 }
 
 // No lines: the title, a band 10 units high, then the footer with today's date.
@@ -504,7 +534,7 @@ void TestReport::riepilogoVuoto()
 
     const PreparedItem& titolo = elemento(page, QStringLiteral("txtTitolo"));
     QVERIFY(vicino(titolo.box, QRectF(kMargine + 7.56, kMargine + 3.78, 1031.81, 18.90)));
-    QCOMPARE(titolo.text(), QStringList{QStringLiteral("Diario di Maria")});
+    QCOMPARE(titolo.text(), QStringList { QStringLiteral("Diario di Maria") });
     QCOMPARE(titolo.fill, QColor(0x70, 0x80, 0x90));
     QCOMPARE(titolo.style.color, QColor(Qt::white));
     QCOMPARE(titolo.style.family, QStringLiteral("Verdana"));
@@ -515,8 +545,8 @@ void TestReport::riepilogoVuoto()
     QCOMPARE(page.find(QStringLiteral("txtRiepilogo")), nullptr);
     const PreparedItem& piede = elemento(page, QStringLiteral("txtPagina"));
     QVERIFY2(vicino(piede.box, QRectF(kMargine + 11.34, kMargine + 30.24 + 10 + 7.56, 1028.03, 18.90)),
-             qPrintable(testoRettangolo(piede.box)));
-    QCOMPARE(piede.text(), QStringList{QStringLiteral("Stampa eseguita in data ") + oggiScritto()});
+        qPrintable(testoRettangolo(piede.box)));
+    QCOMPARE(piede.text(), QStringList { QStringLiteral("Stampa eseguita in data ") + oggiScritto() });
     QCOMPARE(piede.fill, QColor(0x70, 0x80, 0x90));
     QCOMPARE(piede.style.pointSize, 8.0);
     QVERIFY(piede.style.bold);
@@ -627,15 +657,15 @@ void TestReport::dataSoloNelleEspressioni()
     const PreparedPage& p = rep.Prepared().pages.first();
     const QString oggi = oggiScritto();
     QCOMPARE(elemento(p, QStringLiteral("con")).text(),
-             (QStringList{QStringLiteral("Oggi %1 [date] [Altro]").arg(oggi), oggi + oggi}));
-    QCOMPARE(elemento(p, QStringLiteral("senza")).text(), QStringList{QStringLiteral("Oggi [DATE]")});
+        (QStringList { QStringLiteral("Oggi %1 [date] [Altro]").arg(oggi), oggi + oggi }));
+    QCOMPARE(elemento(p, QStringLiteral("senza")).text(), QStringList { QStringLiteral("Oggi [DATE]") });
     // The design keeps its text: the date is put in at every preparation.
-    QCOMPARE(rep.Find<TextBox>(QStringLiteral("con"))->Text(),
-             QStringLiteral("Oggi [DATE] [date] [Altro]\r\n[DATE][DATE]"));
+    QCOMPARE(
+        rep.Find<TextBox>(QStringLiteral("con"))->Text(), QStringLiteral("Oggi [DATE] [date] [Altro]\r\n[DATE][DATE]"));
     impostazioni::impostaOrologio([] { return QDate(2025, 12, 31); });
     rep.PrepareReport(true);
     QCOMPARE(elemento(rep.Prepared().pages.first(), QStringLiteral("con")).line(1),
-             impostazioni::testoData(QDate(2025, 12, 31)).repeated(2));
+        impostazioni::testoData(QDate(2025, 12, 31)).repeated(2));
 }
 
 void TestReport::preparaDiNuovo()
@@ -674,10 +704,10 @@ void TestReport::righeTaglioInAltezza()
     for (int i = 0; i < 5; ++i)
         box->AddLine(QString::number(i));
     rep.PrepareReport(true);
-    QCOMPARE(elemento(rep.Prepared().pages[0], QStringLiteral("box")).text(), (QStringList{"0", "1"}));
+    QCOMPARE(elemento(rep.Prepared().pages[0], QStringLiteral("box")).text(), (QStringList { "0", "1" }));
     box->SetHeight(3);
     rep.PrepareReport(true);
-    QCOMPARE(elemento(rep.Prepared().pages[0], QStringLiteral("box")).text(), QStringList{"0"});
+    QCOMPARE(elemento(rep.Prepared().pages[0], QStringLiteral("box")).text(), QStringList { "0" });
 }
 
 // What a line keeps of itself when its box is too narrow: every character that starts inside.
@@ -709,13 +739,13 @@ void TestReport::ordineDiStampa_data()
     QTest::addColumn<bool>("fascicola");
     QTest::addColumn<QList<int>>("ordine");
 
-    QTest::newRow("tutte") << 3 << 0 << 0 << 1 << true << QList<int>{0, 1, 2};
-    QTest::newRow("intervallo") << 5 << 2 << 3 << 1 << true << QList<int>{1, 2};
-    QTest::newRow("oltre la fine") << 3 << 2 << 9 << 1 << true << QList<int>{1, 2};
-    QTest::newRow("copie fascicolate") << 2 << 0 << 0 << 2 << true << QList<int>{0, 1, 0, 1};
-    QTest::newRow("copie per pagina") << 2 << 0 << 0 << 2 << false << QList<int>{0, 0, 1, 1};
-    QTest::newRow("copie zero") << 1 << 0 << 0 << 0 << true << QList<int>{0};
-    QTest::newRow("intervallo vuoto") << 3 << 3 << 2 << 1 << true << QList<int>{};
+    QTest::newRow("tutte") << 3 << 0 << 0 << 1 << true << QList<int> { 0, 1, 2 };
+    QTest::newRow("intervallo") << 5 << 2 << 3 << 1 << true << QList<int> { 1, 2 };
+    QTest::newRow("oltre la fine") << 3 << 2 << 9 << 1 << true << QList<int> { 1, 2 };
+    QTest::newRow("copie fascicolate") << 2 << 0 << 0 << 2 << true << QList<int> { 0, 1, 0, 1 };
+    QTest::newRow("copie per pagina") << 2 << 0 << 0 << 2 << false << QList<int> { 0, 0, 1, 1 };
+    QTest::newRow("copie zero") << 1 << 0 << 0 << 0 << true << QList<int> { 0 };
+    QTest::newRow("intervallo vuoto") << 3 << 3 << 2 << 1 << true << QList<int> {};
 }
 
 void TestReport::ordineDiStampa()
@@ -779,8 +809,8 @@ void TestReport::pdfScheda()
         const QString atteso = report::testoStampato(campo, s[campo]);
         QVERIFY2(testo.contains(atteso), qPrintable(atteso));
     }
-    for (const char* fisso : {"Diario di Maria", "DATI PERSONALI", "COGNOME E NOME", "ALIMENTI ASSUNTI",
-                              "TOTALE KCAL ASSUNTE:", "PESO CORPOREO", "ATTIVITA' FISICA PRATICATA", "NOTE"})
+    for (const char* fisso : { "Diario di Maria", "DATI PERSONALI", "COGNOME E NOME", "ALIMENTI ASSUNTI",
+             "TOTALE KCAL ASSUNTE:", "PESO CORPOREO", "ATTIVITA' FISICA PRATICATA", "NOTE" })
         QVERIFY2(testo.contains(QLatin1String(fisso)), fisso);
     QVERIFY(testo.contains(QLatin1String("cibo01 cibo02")));
     QVERIFY2(!testo.contains(QLatin1String("cibo35")), "the long food text is not cut at its box");
@@ -789,7 +819,7 @@ void TestReport::pdfScheda()
     const QString pdfinfo = eseguibile(QStringLiteral("pdfinfo"));
     if (!pdfinfo.isEmpty()) {
         QProcess p;
-        p.start(pdfinfo, {path});
+        p.start(pdfinfo, { path });
         QVERIFY(p.waitForFinished(60000));
         const QString info = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Scheda Diario Dieta"))), qPrintable(info));
@@ -822,8 +852,8 @@ void TestReport::pdfRiepilogo()
     QCOMPARE(testo.count(piede), 1);
     QVERIFY(pagine[3].contains(piede));
     for (int i = 1; i <= 200; ++i)
-        QVERIFY2(testo.contains(QStringLiteral("riga%1").arg(i, 6, 10, QLatin1Char('0'))),
-                 qPrintable(QString::number(i)));
+        QVERIFY2(
+            testo.contains(QStringLiteral("riga%1").arg(i, 6, 10, QLatin1Char('0'))), qPrintable(QString::number(i)));
     QVERIFY(pagine[0].contains(QLatin1String("riga000053")));
     QVERIFY(pagine[1].contains(QLatin1String("riga000054")));
     QVERIFY2(!testo.contains(QLatin1String("CODA")), "a long line is not cut at its box");
@@ -843,7 +873,7 @@ void TestReport::pdfPaginaPerPagina()
     QList<QPair<int, int>> chiamate;
     QList<qint64> giaScritti;
     QVERIFY(writePdf(rep->Prepared(), &buffer, {}, [&](int fatte, int totale) {
-        chiamate.append({fatte, totale});
+        chiamate.append({ fatte, totale });
         giaScritti.append(buffer.size());
         return true;
     }));
@@ -859,7 +889,7 @@ void TestReport::pdfPaginaPerPagina()
     fermato.open(QIODevice::WriteOnly);
     chiamate.clear();
     QVERIFY(!writePdf(rep->Prepared(), &fermato, {}, [&](int fatte, int totale) {
-        chiamate.append({fatte, totale});
+        chiamate.append({ fatte, totale });
         return fatte < 3;
     }));
     QCOMPARE(chiamate.last(), qMakePair(3, pagine));
@@ -872,7 +902,7 @@ void TestReport::pdfPaginaPerPagina()
     const QString path = dir.filePath(QStringLiteral("scelte.pdf"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(writePdf(rep->Prepared(), &file, {2, 0}));
+    QVERIFY(writePdf(rep->Prepared(), &file, { 2, 0 }));
     file.close();
     const QStringList testo = testoPdf(path).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     QCOMPARE(testo.size(), 2);

@@ -22,13 +22,16 @@ using namespace pesalibro;
 
 namespace {
 
-QString eseguibile(const QString& name) { return QStandardPaths::findExecutable(name); }
+QString eseguibile(const QString& name)
+{
+    return QStandardPaths::findExecutable(name);
+}
 
 // The number of pages of a PDF file as pdfinfo reads it, or -1.
 int pagineDelPdf(const QString& path)
 {
     QProcess p;
-    p.start(eseguibile(QStringLiteral("pdfinfo")), {path});
+    p.start(eseguibile(QStringLiteral("pdfinfo")), { path });
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return -1;
     const QString info = QString::fromUtf8(p.readAllStandardOutput());
@@ -39,7 +42,7 @@ int pagineDelPdf(const QString& path)
 QString testoPdf(const QString& path)
 {
     QProcess p;
-    p.start(eseguibile(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.start(eseguibile(QStringLiteral("pdftotext")), { QStringLiteral("-layout"), path, QStringLiteral("-") });
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
@@ -178,7 +181,7 @@ void TestStampa::filePdfProposto()
     QCOMPARE(pesalibro::filePdfProposto(QStringLiteral("Riepilogo dati")), atteso);
     QFile(atteso).open(QIODevice::WriteOnly);
     QCOMPARE(pesalibro::filePdfProposto(QStringLiteral("Riepilogo dati")),
-             QDir(m_home.path()).filePath(QStringLiteral("Riepilogo dati (2).pdf")));
+        QDir(m_home.path()).filePath(QStringLiteral("Riepilogo dati (2).pdf")));
     // Characters a file name cannot hold are replaced.
     QCOMPARE(QFileInfo(pesalibro::filePdfProposto(QStringLiteral("a/b:c"))).fileName(), QStringLiteral("a_b_c.pdf"));
 }
@@ -219,12 +222,14 @@ void TestStampa::stampaIntervalloECopie()
     for (const QString& p : pagine) {
         const bool seconda = p.contains(QLatin1String("pagina2"));
         const bool terza = p.contains(QLatin1String("pagina3"));
-        quali.append(seconda && !terza ? QStringLiteral("2") : terza && !seconda ? QStringLiteral("3") : QStringLiteral("?"));
+        quali.append(seconda && !terza ? QStringLiteral("2")
+                : terza && !seconda    ? QStringLiteral("3")
+                                       : QStringLiteral("?"));
     }
     if (printer.supportsMultipleCopies())
-        QCOMPARE(quali, (QStringList{"2", "3"}));
+        QCOMPARE(quali, (QStringList { "2", "3" }));
     else
-        QCOMPARE(quali, (QStringList{"2", "2", "3", "3"}));
+        QCOMPARE(quali, (QStringList { "2", "2", "3", "3" }));
 }
 
 void TestStampa::dialogoVeroSenzaStampanti_data()

@@ -59,6 +59,9 @@ MessageBoxes& messaggi()
     return installed() ? *installed() : real;
 }
 
-void impostaMessaggi(MessageBoxes* boxes) { installed() = boxes; }
+void impostaMessaggi(MessageBoxes* boxes)
+{
+    installed() = boxes;
+}
 
 } // namespace pesalibro

@@ -8,11 +8,11 @@ namespace pesalibro {
 
 // The kinds of message box the program shows.
 enum class TipoMessaggio {
-    Avviso,       // warning icon, OK and Cancel
+    Avviso, // warning icon, OK and Cancel
     Informazione, // information icon, OK and Cancel
-    Errore,       // error icon, OK and Cancel
-    Conferma,     // question icon, Yes and No, Yes the default
-    Semplice,     // no icon, one OK button
+    Errore, // error icon, OK and Cancel
+    Conferma, // question icon, Yes and No, Yes the default
+    Semplice, // no icon, one OK button
 };
 
 enum class Risposta { Ok, Annulla, Si, No };

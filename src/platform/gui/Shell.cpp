@@ -54,7 +54,7 @@ void DesktopShell::apri(const QString& command)
 {
     const QUrl url = urlPerComando(command);
     // xdg-open detached: neither waits nor reports; fall back to the desktop services.
-    if (!QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)}))
+    if (!QProcess::startDetached(QStringLiteral("xdg-open"), { url.toString(QUrl::FullyEncoded) }))
         QDesktopServices::openUrl(url);
 }
 
@@ -64,6 +64,9 @@ Shell& shell()
     return installed() ? *installed() : real;
 }
 
-void impostaShell(Shell* s) { installed() = s; }
+void impostaShell(Shell* s)
+{
+    installed() = s;
+}
 
 } // namespace pesalibro

@@ -4,8 +4,8 @@
 #include "data/Impostazioni.h"
 #include "platform/gui/MessageBoxes.h"
 #include "report/Designs.h"
-#include "stampa/Stampa.h"
 #include "report/Report.h"
+#include "stampa/Stampa.h"
 #include "ui/common/EditorScheda.h"
 #include "ui/common/Modale.h"
 

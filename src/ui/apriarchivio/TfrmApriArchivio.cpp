@@ -10,8 +10,8 @@
 #include "platform/gui/MessageBoxes.h"
 #include "ui/common/Aperture.h"
 #include "ui/common/Modale.h"
-#include "ui/panoramica/TfrmPanoramica.h"
 #include "ui/common/Widgets.h"
+#include "ui/panoramica/TfrmPanoramica.h"
 #include "ui/versioni/TfrmVersioni.h"
 
 #include <QCloseEvent>
@@ -54,20 +54,20 @@ TfrmApriArchivio::TfrmApriArchivio(Finestre& finestre, QWidget* parent)
     blocco(pan, QStringLiteral("bkgSfondo03"), QRect(16, 144, 962, 424));
     blocco(pan, QStringLiteral("bkgSfondo06"), QRect(16, 576, 962, 100));
     auto* cornice = new ui::Rettangolo(pan, QStringLiteral("sfoBonificiEmessi"), QRect(24, 216, 946, 316),
-                                       QColor(0x6B, 0x9C, 0xC6), QColor(0xC8, 0xDB, 0xEC));
+        QColor(0x6B, 0x9C, 0xC6), QColor(0xC8, 0xDB, 0xEC));
     cornice->impostaGradiente(QColor(0x6B, 0x9C, 0xC6), Qt::white);
 
     const QString art = QStringLiteral(":/diari/");
     new ui::Immagine(pan, QStringLiteral("icoIstruzioni"), QRect(158, 20, 577, 108), art + "istruzioni_apri.svg");
     new ui::Immagine(pan, QStringLiteral("icoIcona04"), QRect(32, 28, 96, 96), art + "icona04.svg");
     new ui::Immagine(pan, QStringLiteral("icoMano"), QRect(84, 162, 48, 40), art + "mano.svg");
-    ui::etichetta(pan, QStringLiteral("lblIndicazione"), {142, 170},
-                  QStringLiteral("Fare clic sul nome del diario da aprire o da eliminare:"),
-                  ui::carattere(QStringLiteral("Verdana"), 14, true), ui::colori::bluAcciaio);
-    auto* btnElimina =
-        new ui::Immagine(pan, QStringLiteral("btnElimina"), QRect(24, 158, 43, 45), art + "cestino.svg", true);
-    auto* imgGuida = new ui::Immagine(pan, QStringLiteral("imgGuida"), QRect(946, 156, 29, 28),
-                                      QStringLiteral(":/avvio/guida.svg"), true);
+    ui::etichetta(pan, QStringLiteral("lblIndicazione"), { 142, 170 },
+        QStringLiteral("Fare clic sul nome del diario da aprire o da eliminare:"),
+        ui::carattere(QStringLiteral("Verdana"), 14, true), ui::colori::bluAcciaio);
+    auto* btnElimina
+        = new ui::Immagine(pan, QStringLiteral("btnElimina"), QRect(24, 158, 43, 45), art + "cestino.svg", true);
+    auto* imgGuida = new ui::Immagine(
+        pan, QStringLiteral("imgGuida"), QRect(946, 156, 29, 28), QStringLiteral(":/avvio/guida.svg"), true);
 
     m_lstFiles = new QListWidget(pan);
     m_lstFiles->setObjectName(QStringLiteral("lstFiles"));
@@ -76,14 +76,14 @@ TfrmApriArchivio::TfrmApriArchivio(Finestre& finestre, QWidget* parent)
     // The list keeps its own order (see precede()); the toolkit's locale-aware sort is not used.
     m_lstFiles->setSortingEnabled(false);
 
-    m_lblCreati =
-        ui::etichetta(pan, QStringLiteral("lblCreati"), {24, 537}, QStringLiteral("Sono stati creati 0 diari."),
-                      ui::carattere(QStringLiteral("Verdana"), 12), QColor(0x00, 0x80, 0x00));
+    m_lblCreati
+        = ui::etichetta(pan, QStringLiteral("lblCreati"), { 24, 537 }, QStringLiteral("Sono stati creati 0 diari."),
+            ui::carattere(QStringLiteral("Verdana"), 12), QColor(0x00, 0x80, 0x00));
 
-    auto* btnAnnulla =
-        new ui::Immagine(pan, QStringLiteral("btnAnnulla"), QRect(50, 602, 258, 45), art + "btn_annulla.svg", true);
-    auto* btnApri =
-        new ui::Immagine(pan, QStringLiteral("btnApri"), QRect(686, 602, 258, 45), art + "btn_apri_archivio.svg", true);
+    auto* btnAnnulla
+        = new ui::Immagine(pan, QStringLiteral("btnAnnulla"), QRect(50, 602, 258, 45), art + "btn_annulla.svg", true);
+    auto* btnApri = new ui::Immagine(
+        pan, QStringLiteral("btnApri"), QRect(686, 602, 258, 45), art + "btn_apri_archivio.svg", true);
 
     m_lblFile = new QLabel(pan);
     m_lblFile->setObjectName(QStringLiteral("lblFile"));
@@ -93,8 +93,8 @@ TfrmApriArchivio::TfrmApriArchivio(Finestre& finestre, QWidget* parent)
     m_lblMemory->hide();
 
     // The earlier days of the selected diary, beside the help picture.
-    m_btnVersioni = ui::pulsante(pan, QStringLiteral("btnVersioni"), QRect(736, 158, 200, 44),
-                                 QStringLiteral("Versioni precedenti"), 10);
+    m_btnVersioni = ui::pulsante(
+        pan, QStringLiteral("btnVersioni"), QRect(736, 158, 200, 44), QStringLiteral("Versioni precedenti"), 10);
     m_btnVersioni->setEnabled(false);
     connect(m_btnVersioni, &QPushButton::clicked, this, &TfrmApriArchivio::btnVersioniClick);
     connect(m_lstFiles, &QListWidget::itemSelectionChanged, this, [this] {
@@ -104,8 +104,8 @@ TfrmApriArchivio::TfrmApriArchivio(Finestre& finestre, QWidget* parent)
 
     connect(btnApri, &ui::Immagine::clicked, this, &TfrmApriArchivio::btnApriClick);
     connect(btnElimina, &ui::Immagine::clicked, this, &TfrmApriArchivio::btnEliminaClick);
-    auto* btnPanoramica = new ui::Immagine(pan, QStringLiteral("btnPanoramica"), QRect(368, 602, 258, 45),
-                                           art + "btn_panoramica.svg", true);
+    auto* btnPanoramica = new ui::Immagine(
+        pan, QStringLiteral("btnPanoramica"), QRect(368, 602, 258, 45), art + "btn_panoramica.svg", true);
     connect(btnPanoramica, &ui::Immagine::clicked, this, &TfrmApriArchivio::btnPanoramicaClick);
     connect(btnAnnulla, &ui::Immagine::clicked, this, &QWidget::close);
     connect(imgGuida, &ui::Immagine::clicked, this, [this] {
@@ -128,7 +128,7 @@ bool TfrmApriArchivio::precede(const QString& a, const QString& b)
 QStringList TfrmApriArchivio::elencoDiari(const QString& folder)
 {
     QDir dir(folder);
-    QStringList names = dir.entryList({QStringLiteral("*.dia")}, QDir::Files | QDir::Hidden | QDir::System);
+    QStringList names = dir.entryList({ QStringLiteral("*.dia") }, QDir::Files | QDir::Hidden | QDir::System);
     std::sort(names.begin(), names.end(), &TfrmApriArchivio::precede);
     return names;
 }
@@ -181,8 +181,8 @@ void TfrmApriArchivio::btnApriClick()
     const QString voce = voceSelezionata();
     if (voce.isEmpty()) {
         Messaggio(this, TipoMessaggio::Avviso,
-                  QStringLiteral("Attenzione: selezionare il diario dall'elenco prima di premere il pulsante Apri "
-                                 "archivio."));
+            QStringLiteral("Attenzione: selezionare il diario dall'elenco prima di premere il pulsante Apri "
+                           "archivio."));
         return;
     }
     apriDiario(voce);
@@ -220,13 +220,13 @@ void TfrmApriArchivio::btnEliminaClick()
     const QString voce = voceSelezionata();
     if (voce.isEmpty()) {
         Messaggio(this, TipoMessaggio::Avviso,
-                  QStringLiteral("Attenzione: selezionare dall'elenco il diario da eliminare prima di premere il "
-                                 "pulsante del cestino."));
+            QStringLiteral("Attenzione: selezionare dall'elenco il diario da eliminare prima di premere il "
+                           "pulsante del cestino."));
         return;
     }
     if (Messaggio(this, TipoMessaggio::Conferma,
-                  QStringLiteral("Si sta per eliminare il diario selezionato. Si ricorda che il file eliminato non "
-                                 "potrà essere recuperato.\r\n\r\nSi conferma l'eliminazione dell'archivio?"))
+            QStringLiteral("Si sta per eliminare il diario selezionato. Si ricorda che il file eliminato non "
+                           "potrà essere recuperato.\r\n\r\nSi conferma l'eliminazione dell'archivio?"))
         != Risposta::Si)
         return;
 
@@ -236,7 +236,7 @@ void TfrmApriArchivio::btnEliminaClick()
         Messaggio(this, TipoMessaggio::Informazione, QStringLiteral("Il diario è stato eliminato con successo."));
     } else {
         Messaggio(this, TipoMessaggio::Avviso,
-                  QStringLiteral("Attenzione: non è stato possibile eliminare il diario %1.").arg(voce.chopped(4)));
+            QStringLiteral("Attenzione: non è stato possibile eliminare il diario %1.").arg(voce.chopped(4)));
     }
     impostaUscita(Uscita::Avvio);
     m_lblFile->clear();

@@ -13,11 +13,11 @@
 
 namespace {
 
-ui::Immagine* immagine(QWidget* parent, const QString& name, const QRect& geometry, const char* art,
-                       bool clickable = true)
+ui::Immagine* immagine(
+    QWidget* parent, const QString& name, const QRect& geometry, const char* art, bool clickable = true)
 {
-    return new ui::Immagine(parent, name, geometry, QStringLiteral(":/avvio/") + QLatin1String(art) + ".svg",
-                            clickable);
+    return new ui::Immagine(
+        parent, name, geometry, QStringLiteral(":/avvio/") + QLatin1String(art) + ".svg", clickable);
 }
 
 } // namespace

@@ -14,8 +14,8 @@ class TfrmCalendario : public ui::Dialogo
     Q_OBJECT
 public:
     enum class Modo {
-        DataNascita,      // "diari_datanasc"
-        DataRilevamento,  // "diario_data"
+        DataNascita, // "diari_datanasc"
+        DataRilevamento, // "diario_data"
     };
 
     TfrmCalendario(QWidget* owner, EditorScheda* editor, Modo modo);

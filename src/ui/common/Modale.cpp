@@ -26,6 +26,9 @@ int eseguiModale(QDialog* dialog)
     return dialog->exec();
 }
 
-void impostaGestoreModale(std::function<void(QDialog*)> h) { hook() = std::move(h); }
+void impostaGestoreModale(std::function<void(QDialog*)> h)
+{
+    hook() = std::move(h);
+}
 
 } // namespace ui

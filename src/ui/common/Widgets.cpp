@@ -55,7 +55,10 @@ Sfondo::Sfondo(const QColor& top, const QColor& bottom, QSize panelSize, QWidget
     setMinimumSize(panelSize);
 }
 
-void Sfondo::paintEvent(QPaintEvent*) { dipingiGradiente(this, m_top, m_bottom); }
+void Sfondo::paintEvent(QPaintEvent*)
+{
+    dipingiGradiente(this, m_top, m_bottom);
+}
 
 void Sfondo::fissaPannello(QPoint topLeft)
 {
@@ -206,8 +209,8 @@ QPushButton* pulsante(QWidget* parent, const QString& name, QRect geometry, cons
     return b;
 }
 
-QLabel* etichetta(QWidget* parent, const QString& name, QPoint pos, const QString& text, const QFont& font,
-                  const QColor& color)
+QLabel* etichetta(
+    QWidget* parent, const QString& name, QPoint pos, const QString& text, const QFont& font, const QColor& color)
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
@@ -457,7 +460,7 @@ bool RigaStato::eventFilter(QObject* watched, QEvent* event)
                 m_panInfo->setText(hint.toString());
                 m_panInfo->adjustSize();
             } else if (!qobject_cast<QLineEdit*>(w) && w != m_panInfo && !m_panInfo->isAncestorOf(w)
-                       && !qobject_cast<QLineEdit*>(w->parentWidget())) {
+                && !qobject_cast<QLineEdit*>(w->parentWidget())) {
                 m_panInfo->clear();
                 m_panInfo->adjustSize();
             }
@@ -467,7 +470,7 @@ bool RigaStato::eventFilter(QObject* watched, QEvent* event)
 }
 
 Dialogo::Dialogo(QWidget* owner, const QString& name, const QString& caption, QSize client, const QColor& top,
-                 const QColor& bottom, QSize panelSize)
+    const QColor& bottom, QSize panelSize)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_body(riempiFinestra(this, top, bottom, panelSize))
 {

@@ -17,14 +17,14 @@ namespace ui {
 
 // Colours the windows share.
 namespace colori {
-inline const QColor aliceBlue{0xF0, 0xF8, 0xFF};
-inline const QColor giallo{0xFF, 0xFF, 0x00};
-inline const QColor azzurroCielo{0x87, 0xCE, 0xEB};
-inline const QColor bluAcciaio{0x46, 0x82, 0xB4};
-inline const QColor bluMedio{0x00, 0x00, 0xCD};
-inline const QColor marrone{0xA5, 0x2A, 0x2A};
-inline const QColor cremisi{0xDC, 0x14, 0x3C};
-inline const QColor grano{0xF5, 0xDE, 0xB3};
+inline const QColor aliceBlue { 0xF0, 0xF8, 0xFF };
+inline const QColor giallo { 0xFF, 0xFF, 0x00 };
+inline const QColor azzurroCielo { 0x87, 0xCE, 0xEB };
+inline const QColor bluAcciaio { 0x46, 0x82, 0xB4 };
+inline const QColor bluMedio { 0x00, 0x00, 0xCD };
+inline const QColor marrone { 0xA5, 0x2A, 0x2A };
+inline const QColor cremisi { 0xDC, 0x14, 0x3C };
+inline const QColor grano { 0xF5, 0xDE, 0xB3 };
 } // namespace colori
 
 // A font of the program: family, point size, bold.
@@ -62,8 +62,8 @@ class Rettangolo : public QWidget
 {
     Q_OBJECT
 public:
-    Rettangolo(QWidget* parent, const QString& name, QRect geometry, const QColor& fill,
-               const QColor& border = Qt::white);
+    Rettangolo(
+        QWidget* parent, const QString& name, QRect geometry, const QColor& fill, const QColor& border = Qt::white);
     void impostaGradiente(const QColor& top, const QColor& bottom);
     void impostaBordoGradiente(const QColor& top, const QColor& bottom);
 
@@ -81,8 +81,7 @@ class Immagine : public QWidget
 {
     Q_OBJECT
 public:
-    Immagine(QWidget* parent, const QString& name, QRect geometry, const QString& resource,
-             bool clickable = false);
+    Immagine(QWidget* parent, const QString& name, QRect geometry, const QString& resource, bool clickable = false);
     bool cliccabile() const { return m_clickable; }
     // Whether the last painting drew the picture rendered at build time rather than the SVG.
     bool dallaPronta() const { return m_dallaPronta; }
@@ -115,7 +114,7 @@ QPushButton* pulsante(QWidget* parent, const QString& name, QRect geometry, cons
 
 // A label at a place, in a font and colour; labels let the pointer through to what lies beneath.
 QLabel* etichetta(QWidget* parent, const QString& name, QPoint pos, const QString& text, const QFont& font,
-                  const QColor& color = Qt::black);
+    const QColor& color = Qt::black);
 
 // The typing bound of a field. The bound limits typing only: a text the program itself puts into
 // the field (a normalised weight, a computed total, a loaded sheet) is never cut to it.
@@ -158,7 +157,7 @@ class Dialogo : public QDialog
     Q_OBJECT
 public:
     Dialogo(QWidget* owner, const QString& name, const QString& caption, QSize client, const QColor& top,
-            const QColor& bottom, QSize panelSize);
+        const QColor& bottom, QSize panelSize);
     QWidget* pannello() const { return m_body->pannello(); }
     Sfondo* corpo() const { return m_body; }
 

@@ -72,8 +72,8 @@ TfrmCreaArchivio::TfrmCreaArchivio(Finestre& finestre, QWidget* parent)
     blocco(pan, QStringLiteral("bkgSfondo03"), QRect(16, 144, 394, 532));
     blocco(pan, QStringLiteral("bkgSfondo04"), QRect(418, 144, 560, 68));
     blocco(pan, QStringLiteral("bkgSfondo05"), QRect(418, 306, 560, 370));
-    auto* bkgFile =
-        new ui::Rettangolo(pan, QStringLiteral("bkgFile"), QRect(418, 220, 566, 78), ui::colori::bluAcciaio);
+    auto* bkgFile
+        = new ui::Rettangolo(pan, QStringLiteral("bkgFile"), QRect(418, 220, 566, 78), ui::colori::bluAcciaio);
     bkgFile->impostaGradiente(ui::colori::bluAcciaio, Qt::white);
 
     const QString art = QStringLiteral(":/diari/");
@@ -81,10 +81,10 @@ TfrmCreaArchivio::TfrmCreaArchivio(Finestre& finestre, QWidget* parent)
     new ui::Immagine(pan, QStringLiteral("icoIcona02"), QRect(48, 200, 330, 420), art + "icona02.svg");
     new ui::Immagine(pan, QStringLiteral("icoIcona04"), QRect(566, 326, 264, 256), art + "icona04.svg");
     new ui::Immagine(pan, QStringLiteral("icoMano"), QRect(438, 156, 48, 40), art + "mano.svg");
-    ui::etichetta(pan, QStringLiteral("lblIndicazione"), {496, 164}, QStringLiteral("Nome del nuovo diario:"),
-                  ui::carattere(QStringLiteral("Verdana"), 14, true), ui::colori::bluAcciaio);
-    auto* imgGuida = new ui::Immagine(pan, QStringLiteral("imgGuida"), QRect(946, 152, 29, 28),
-                                      QStringLiteral(":/avvio/guida.svg"), true);
+    ui::etichetta(pan, QStringLiteral("lblIndicazione"), { 496, 164 }, QStringLiteral("Nome del nuovo diario:"),
+        ui::carattere(QStringLiteral("Verdana"), 14, true), ui::colori::bluAcciaio);
+    auto* imgGuida = new ui::Immagine(
+        pan, QStringLiteral("imgGuida"), QRect(946, 152, 29, 28), QStringLiteral(":/avvio/guida.svg"), true);
 
     m_txtFile = new QLineEdit(pan);
     m_txtFile->setObjectName(QStringLiteral("txtFile"));
@@ -93,10 +93,10 @@ TfrmCreaArchivio::TfrmCreaArchivio(Finestre& finestre, QWidget* parent)
     m_txtFile->setMaxLength(250);
     ui::stileCampo(m_txtFile);
 
-    auto* btnAnnulla =
-        new ui::Immagine(pan, QStringLiteral("btnAnnulla"), QRect(440, 602, 258, 45), art + "btn_annulla.svg", true);
-    auto* btnApplica =
-        new ui::Immagine(pan, QStringLiteral("btnApplica"), QRect(706, 602, 258, 45), art + "btn_applica.svg", true);
+    auto* btnAnnulla
+        = new ui::Immagine(pan, QStringLiteral("btnAnnulla"), QRect(440, 602, 258, 45), art + "btn_annulla.svg", true);
+    auto* btnApplica
+        = new ui::Immagine(pan, QStringLiteral("btnApplica"), QRect(706, 602, 258, 45), art + "btn_applica.svg", true);
 
     m_lblFile = new QLabel(pan);
     m_lblFile->setObjectName(QStringLiteral("lblFile"));
@@ -158,15 +158,15 @@ void TfrmCreaArchivio::btnApplicaClick()
     const QString nome = Rifila(m_txtFile->text());
     if (nome.isEmpty()) {
         Messaggio(this, TipoMessaggio::Avviso,
-                  QStringLiteral("Attenzione: per creare il nuovo diario è necessario indicare il suo nome."));
+            QStringLiteral("Attenzione: per creare il nuovo diario è necessario indicare il suo nome."));
         m_txtFile->setFocus();
         return;
     }
     // Typing cannot bring these in, but pasting can.
     if (nomeRifiutato(nome)) {
         Messaggio(this, TipoMessaggio::Avviso,
-                  QStringLiteral("Attenzione: il nome del diario non può contenere i caratteri / e \\ né "
-                                 "caratteri di controllo (tabulazioni, a capo)."));
+            QStringLiteral("Attenzione: il nome del diario non può contenere i caratteri / e \\ né "
+                           "caratteri di controllo (tabulazioni, a capo)."));
         m_txtFile->setFocus();
         return;
     }
@@ -174,15 +174,15 @@ void TfrmCreaArchivio::btnApplicaClick()
     const QFileInfo esistente(m_lblFile->text());
     if (esistente.exists() && !esistente.isDir()) {
         Messaggio(this, TipoMessaggio::Avviso,
-                  QStringLiteral("Attenzione: il nome del diario indicato è già stato utilizzato in "
-                                 "precedenza.\r\n\r\nInserire un nome diverso oppure, se si desidera aprire un "
-                                 "diario già creato, premere il pulsante Apri diario esistente."));
+            QStringLiteral("Attenzione: il nome del diario indicato è già stato utilizzato in "
+                           "precedenza.\r\n\r\nInserire un nome diverso oppure, se si desidera aprire un "
+                           "diario già creato, premere il pulsante Apri diario esistente."));
         return;
     }
     if (!pesalibro::eseguiProtetto(this, [this] { creaArchivioVuoto(m_lblFile->text()); }))
         return;
     Messaggio(this, TipoMessaggio::Informazione,
-              QStringLiteral("Il file di archivio relativo al nuovo diario è stato creato con successo.\r\n\r\n"
-                             "E' ora possibile visualizzarlo nell'elenco dei diari esistenti."));
+        QStringLiteral("Il file di archivio relativo al nuovo diario è stato creato con successo.\r\n\r\n"
+                       "E' ora possibile visualizzarlo nell'elenco dei diari esistenti."));
     close();
 }

@@ -20,11 +20,11 @@ const std::array<ColonnaGriglia, kColonneGriglia>& colonneGriglia()
 {
     static const std::array<ColonnaGriglia, kColonneGriglia> columns = [] {
         std::array<ColonnaGriglia, kColonneGriglia> g;
-        g[0] = {"colNum", QStringLiteral("N."), 60, -1, false};
+        g[0] = { "colNum", QStringLiteral("N."), 60, -1, false };
         for (int c = 0; c < esportazione::kColonne; ++c) {
             const esportazione::Colonna& e = esportazione::colonne()[size_t(c)];
-            g[size_t(c + 1)] = {e.nomeGriglia, esportazione::titoloColonna(c), e.larghezzaGriglia, e.campo,
-                e.modificabile};
+            g[size_t(c + 1)]
+                = { e.nomeGriglia, esportazione::titoloColonna(c), e.larghezzaGriglia, e.campo, e.modificabile };
         }
         return g;
     }();
@@ -48,7 +48,7 @@ constexpr qint64 kMemoriaTestiRiga = 512;
 const std::array<QChar, 256>& tabella1252()
 {
     static const std::array<QChar, 256> table = [] {
-        std::array<QChar, 256> t{};
+        std::array<QChar, 256> t {};
         for (int b = 0; b < 256; ++b)
             t[size_t(b)] = cp1252::toUnicode(static_cast<unsigned char>(b));
         return t;
@@ -62,7 +62,7 @@ void RigaGriglia::imposta(int colonna, QStringView testo)
 {
     QString nuovo;
     nuovo.reserve(m_testo.size() - cella(colonna).size() + testo.size());
-    std::array<int, kColonneGriglia + 1> inizio{};
+    std::array<int, kColonneGriglia + 1> inizio {};
     for (int c = 0; c < kColonneGriglia; ++c) {
         inizio[size_t(c)] = int(nuovo.size());
         nuovo += c == colonna ? testo : cella(c);
@@ -75,7 +75,7 @@ void RigaGriglia::imposta(int colonna, QStringView testo)
 void RigaGriglia::riempi(qint64 posizione, const char* record)
 {
     const QString numero = QString::number(posizione);
-    std::array<std::string_view, kColonneGriglia> campi{};
+    std::array<std::string_view, kColonneGriglia> campi {};
     qsizetype lunghezza = numero.size();
     for (int c = 1; c < kColonneGriglia; ++c) {
         campi[size_t(c)] = BytesCampo(record, colonneGriglia()[size_t(c)].campo);
@@ -100,7 +100,10 @@ int ModelloSchede::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(m_righe.size());
 }
 
-int ModelloSchede::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColonneGriglia; }
+int ModelloSchede::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kColonneGriglia;
+}
 
 QVariant ModelloSchede::data(const QModelIndex& index, int role) const
 {
@@ -123,7 +126,7 @@ bool ModelloSchede::setData(const QModelIndex& index, const QVariant& value, int
     if (role != Qt::EditRole || !index.isValid() || !(flags(index) & Qt::ItemIsEditable))
         return false;
     m_righe[size_t(index.row())].imposta(index.column(), value.toString());
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    emit dataChanged(index, index, { Qt::DisplayRole, Qt::EditRole });
     return true;
 }
 
@@ -162,7 +165,7 @@ GrigliaSchede::GrigliaSchede(QWidget* parent, QRect geometry)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
-                    | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+        | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalHeader()->hide();

@@ -13,10 +13,10 @@ namespace ui {
 // Column 0 is the sheet's position; the others are the exported columns, in their order.
 struct ColonnaGriglia
 {
-    const char* nome;  // the column's own name (colNum, colPaziente, ...)
+    const char* nome; // the column's own name (colNum, colPaziente, ...)
     QString titolo;
     int larghezza;
-    int campo;         // the TScheda field, -1 for the position
+    int campo; // the TScheda field, -1 for the position
     bool modificabile; // typed text stays in the grid and is what the export writes
 };
 
@@ -43,7 +43,7 @@ public:
 
 private:
     QString m_testo;
-    std::array<int, kColonneGriglia + 1> m_inizio{};
+    std::array<int, kColonneGriglia + 1> m_inizio {};
 };
 
 class ModelloSchede : public QAbstractTableModel

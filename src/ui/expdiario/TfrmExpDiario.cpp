@@ -26,8 +26,9 @@ const QString kPronto = QStringLiteral("Esportazione archivio in Microsoft Excel
 
 TfrmExpDiario::TfrmExpDiario(
     QWidget* owner, EditorScheda* editor, const QString& cartellaProgramma, ui::ApriGuida guida)
-    : ui::Dialogo(owner, QStringLiteral("frmExpDiario"), QStringLiteral(" Esporta diario alimentare in Microsoft Excel"),
-                  QSize(862, 560), kSfondo, kSfondo, QSize(837, 533))
+    : ui::Dialogo(owner, QStringLiteral("frmExpDiario"),
+        QStringLiteral(" Esporta diario alimentare in Microsoft Excel"), QSize(862, 560), kSfondo, kSfondo,
+        QSize(837, 533))
     , m_editor(editor)
     , m_cartella(cartellaProgramma)
     , m_guida(std::move(guida))
@@ -38,27 +39,27 @@ TfrmExpDiario::TfrmExpDiario(
 
     QWidget* pan = pannello();
     new ui::Rettangolo(pan, QStringLiteral("shpSfondo"), QRect(8, 8, 821, 65), Qt::white, Qt::white);
-    auto* imgLogo = new ui::Immagine(pan, QStringLiteral("imgLogo"), QRect(13, 13, 505, 55),
-                                     QStringLiteral(":/esporta/logo.svg"));
-    auto* icoHand = new ui::Immagine(pan, QStringLiteral("icoHand"), QRect(528, 32, 31, 25),
-                                     QStringLiteral(":/esporta/mano.svg"));
-    auto* cmdEsporta = new ui::Immagine(pan, QStringLiteral("cmdEsporta"), QRect(566, 15, 49, 50),
-                                        QStringLiteral(":/esporta/excel.svg"), true);
-    auto* cmdGuida = new ui::Immagine(pan, QStringLiteral("cmdGuida"), QRect(670, 13, 50, 55),
-                                      QStringLiteral(":/esporta/guida.svg"), true);
-    auto* cmdEsci = new ui::Immagine(pan, QStringLiteral("cmdEsci"), QRect(766, 15, 40, 50),
-                                     QStringLiteral(":/esporta/esci.svg"), true);
+    auto* imgLogo = new ui::Immagine(
+        pan, QStringLiteral("imgLogo"), QRect(13, 13, 505, 55), QStringLiteral(":/esporta/logo.svg"));
+    auto* icoHand = new ui::Immagine(
+        pan, QStringLiteral("icoHand"), QRect(528, 32, 31, 25), QStringLiteral(":/esporta/mano.svg"));
+    auto* cmdEsporta = new ui::Immagine(
+        pan, QStringLiteral("cmdEsporta"), QRect(566, 15, 49, 50), QStringLiteral(":/esporta/excel.svg"), true);
+    auto* cmdGuida = new ui::Immagine(
+        pan, QStringLiteral("cmdGuida"), QRect(670, 13, 50, 55), QStringLiteral(":/esporta/guida.svg"), true);
+    auto* cmdEsci = new ui::Immagine(
+        pan, QStringLiteral("cmdEsci"), QRect(766, 15, 40, 50), QStringLiteral(":/esporta/esci.svg"), true);
 
     grdRecords = new ui::GrigliaSchede(pan, QRect(8, 80, 821, 409));
 
     new ui::Rettangolo(pan, QStringLiteral("shpInfo"), QRect(8, 493, 821, 32), kBarraStato, kBarraStato);
     panInfo = ui::etichetta(pan, QStringLiteral("panInfo"), QPoint(14, 499), kPronto,
-                            ui::carattere(QStringLiteral("Tahoma"), 12), Qt::white);
+        ui::carattere(QStringLiteral("Tahoma"), 12), Qt::white);
     panInfo->setAttribute(Qt::WA_TransparentForMouseEvents, false);
 
     ui::RigaStato::impostaSuggerimento(cmdEsporta, QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
-    ui::RigaStato::impostaSuggerimento(cmdGuida,
-                                       QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
+    ui::RigaStato::impostaSuggerimento(
+        cmdGuida, QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
     ui::RigaStato::impostaSuggerimento(cmdEsci, QStringLiteral("Esci da questo ambiente di lavoro."));
     m_stato = new ui::RigaStato(this, panInfo);
     m_stato->installa();
@@ -67,9 +68,8 @@ TfrmExpDiario::TfrmExpDiario(
     icoHand->removeEventFilter(m_stato);
     // A pointer move over a picture ends there: passed on to the panel beneath, it would empty
     // the hint the picture has just shown.
-    for (QWidget* picture : {static_cast<QWidget*>(imgLogo), static_cast<QWidget*>(icoHand),
-                             static_cast<QWidget*>(cmdEsporta), static_cast<QWidget*>(cmdGuida),
-                             static_cast<QWidget*>(cmdEsci)})
+    for (QWidget* picture : { static_cast<QWidget*>(imgLogo), static_cast<QWidget*>(icoHand),
+             static_cast<QWidget*>(cmdEsporta), static_cast<QWidget*>(cmdGuida), static_cast<QWidget*>(cmdEsci) })
         picture->setAttribute(Qt::WA_NoMousePropagation);
 
     connect(cmdEsporta, &ui::Immagine::clicked, this, &TfrmExpDiario::cmdEsportaClick);
@@ -79,7 +79,10 @@ TfrmExpDiario::TfrmExpDiario(
     ui::centra(this);
 }
 
-QString TfrmExpDiario::fileEsportazione() const { return m_cartella + esportazione::nomeFile(); }
+QString TfrmExpDiario::fileEsportazione() const
+{
+    return m_cartella + esportazione::nomeFile();
+}
 
 void TfrmExpDiario::showEvent(QShowEvent* event)
 {
@@ -88,7 +91,10 @@ void TfrmExpDiario::showEvent(QShowEvent* event)
         FormShow();
 }
 
-void TfrmExpDiario::FormShow() { grdRecords->riempi(Rifila(m_editor->fileArchivio())); }
+void TfrmExpDiario::FormShow()
+{
+    grdRecords->riempi(Rifila(m_editor->fileArchivio()));
+}
 
 void TfrmExpDiario::keyPressEvent(QKeyEvent* event)
 {
@@ -108,11 +114,11 @@ bool TfrmExpDiario::scriviFile(const QString& path)
     // by the new file, never written through. Grid columns 1 to 23 are the file's columns; the
     // position column stays out. The cells are read where the grid keeps them, without a copy.
     return pesalibro::replaceFileAtomically(path, [model](QIODevice& out) {
-        return esportazione::ScriviFoglio(&out, model->rowCount(),
-                                          [model](qsizetype row, esportazione::CelleRiga& celle) {
-                                              for (int c = 0; c < esportazione::kColonne; ++c)
-                                                  celle[size_t(c)] = model->vistaCella(int(row), c + 1);
-                                          });
+        return esportazione::ScriviFoglio(
+            &out, model->rowCount(), [model](qsizetype row, esportazione::CelleRiga& celle) {
+                for (int c = 0; c < esportazione::kColonne; ++c)
+                    celle[size_t(c)] = model->vistaCella(int(row), c + 1);
+            });
     });
 }
 
@@ -124,22 +130,22 @@ void TfrmExpDiario::cmdEsportaClick()
 
     grdRecords->confermaModifica();
     if (Messaggio(this, TipoMessaggio::Conferma,
-                  QStringLiteral("L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero "
-                                 "di schede presenti in archivio.\r\n\r\nSi vuole esportare i dati adesso?"))
+            QStringLiteral("L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero "
+                           "di schede presenti in archivio.\r\n\r\nSi vuole esportare i dati adesso?"))
         == Risposta::No)
         return;
 
     const QString path = fileEsportazione();
     if (!scriviFile(path)) {
         Messaggio(this, TipoMessaggio::Semplice,
-                  QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il "
-                                 "file di Excel non sia già aperto."));
+            QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il "
+                           "file di Excel non sia già aperto."));
         return;
     }
 
     if (Messaggio(this, TipoMessaggio::Conferma,
-                  QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il "
-                                 "file di Excel?"))
+            QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il "
+                           "file di Excel?"))
         == Risposta::No)
         return;
     TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
@@ -151,7 +157,10 @@ void TfrmExpDiario::cmdGuidaClick()
         m_guida(this, ui::Guida::Esportazione);
 }
 
-void TfrmExpDiario::cmdEsciClick() { close(); }
+void TfrmExpDiario::cmdEsciClick()
+{
+    close();
+}
 
 void apriExpDiario(QWidget* owner, EditorScheda* editor, const QString& cartellaProgramma, ui::ApriGuida guida)
 {

@@ -11,7 +11,7 @@ class QLabel;
 namespace ui {
 class GrigliaSchede;
 class RigaStato;
-}
+} // namespace ui
 
 // " Esporta diario alimentare in Microsoft Excel": every sheet of the open diary in a grid, some
 // columns editable, and the export of the grid to "Diario_Pesalibro.xls" in the program folder.

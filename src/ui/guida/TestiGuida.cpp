@@ -5,14 +5,14 @@ namespace {
 
 QStringList introduzione()
 {
-    return {QStringLiteral(
+    return { QStringLiteral(
         "Pesalibro è un software pensato per chi segue una dieta. Permette di tenere uno o più diari di "
         "monitoraggio della dieta, per sé stessi o per altre persone, annotando ogni giorno il peso corporeo, "
         "le calorie dei pasti della giornata con tutti gli alimenti consumati e la circonferenza della vita in "
         "centimetri. Con Pesalibro si può seguire giorno per giorno l'andamento della dieta prescritta, le "
         "variazioni del girovita e del peso e la differenza rispetto al peso obiettivo, valutare se le calorie "
         "degli alimenti prescritti e l'attività fisica svolta sono sufficienti a raggiungere lo scopo, e "
-        "stampare il diario in qualsiasi momento per lo specialista che segue la dieta.")};
+        "stampare il diario in qualsiasi momento per lo specialista che segue la dieta.") };
 }
 
 QStringList gestioneDiari()
@@ -85,7 +85,8 @@ QStringList gestioneDiari()
             "stampa la stessa pagina."),
         QStringLiteral(
             "Nella finestra di apertura dei diari il pulsante \"Panoramica\" apre la \"Panoramica dei "
-            "diari\": una riga per ogni diario con il numero di schede, la data della prima e dell'ultima scheda, l'ultimo peso, il "
+            "diari\": una riga per ogni diario con il numero di schede, la data della prima e dell'ultima scheda, "
+            "l'ultimo peso, il "
             "peso obiettivo e la differenza, la variazione del peso negli ultimi 30 giorni, l'indice di massa "
             "corporea dell'ultima scheda e i giorni trascorsi dall'ultima scheda. Un clic sull'intestazione di "
             "una colonna ordina le righe, il campo \"Filtra per nome\" mostra solo i diari che contengono il "

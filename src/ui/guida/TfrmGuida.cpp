@@ -15,14 +15,14 @@
 
 TfrmGuida::TfrmGuida(QWidget* owner, const QString& programFolder)
     : ui::Dialogo(owner, QStringLiteral("frmGuida"), QStringLiteral(" Guida all'utilizzo del software"),
-                  QSize(670, 572), Qt::white, QColor(0xBF, 0xD8, 0xEF), QSize(642, 540))
+        QSize(670, 572), Qt::white, QColor(0xBF, 0xD8, 0xEF), QSize(642, 540))
     , m_cartella(Finestre::cartellaConSeparatore(programFolder))
 {
     QWidget* pan = pannello();
     new ui::Rettangolo(pan, QStringLiteral("shpSfondo"), QRect(8, 8, 625, 89), Qt::white, ui::colori::grano);
     new ui::Immagine(pan, QStringLiteral("imgLogo"), QRect(24, 16, 587, 69), QStringLiteral(":/info/logo_guida.svg"));
-    m_lblTitolo = ui::etichetta(pan, QStringLiteral("lblTitolo"), {8, 104}, QStringLiteral("Argomento della guida."),
-                                ui::carattere(QStringLiteral("Arial"), 16, true), ui::colori::cremisi);
+    m_lblTitolo = ui::etichetta(pan, QStringLiteral("lblTitolo"), { 8, 104 }, QStringLiteral("Argomento della guida."),
+        ui::carattere(QStringLiteral("Arial"), 16, true), ui::colori::cremisi);
 
     m_txtGuida = new QPlainTextEdit(pan);
     m_txtGuida->setObjectName(QStringLiteral("txtGuida"));
@@ -32,11 +32,10 @@ TfrmGuida::TfrmGuida(QWidget* owner, const QString& programFolder)
     m_txtGuida->setFont(ui::carattere(QStringLiteral("Verdana"), 12, true));
     m_txtGuida->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: white; border: 1px solid #F5DEB3; }"));
 
-    auto* imgPDF =
-        new ui::Immagine(pan, QStringLiteral("imgPDF"), QRect(8, 496, 27, 27), QStringLiteral(":/info/pdf.svg"), true);
-    m_lnkWeb = new ui::Collegamento(pan, QStringLiteral("lnkWeb"), {44, 500},
-                                    QStringLiteral("Visualizza guida in formato PDF"),
-                                    ui::carattere(QStringLiteral("Tahoma"), 14));
+    auto* imgPDF = new ui::Immagine(
+        pan, QStringLiteral("imgPDF"), QRect(8, 496, 27, 27), QStringLiteral(":/info/pdf.svg"), true);
+    m_lnkWeb = new ui::Collegamento(pan, QStringLiteral("lnkWeb"), { 44, 500 },
+        QStringLiteral("Visualizza guida in formato PDF"), ui::carattere(QStringLiteral("Tahoma"), 14));
     m_lnkWeb->aggancia(imgPDF);
 
     m_btnChiudi

@@ -125,10 +125,10 @@ TfrmImc::TfrmImc(QWidget* owner)
     m_repDonna = verdetto(pan, QStringLiteral("repDonna"), QRect(16, 504, 280, 26));
     m_repUomo = verdetto(pan, QStringLiteral("repUomo"), QRect(403, 504, 280, 26));
 
-    m_btnAnnulla =
-        pulsanteSenzaInvio(corpo(), QStringLiteral("btnAnnulla"), QRect(15, 590, 204, 30), QStringLiteral("Annulla"));
-    m_btnChiudi =
-        pulsanteSenzaInvio(corpo(), QStringLiteral("btnChiudi"), QRect(511, 590, 204, 30), QStringLiteral("Chiudi"));
+    m_btnAnnulla
+        = pulsanteSenzaInvio(corpo(), QStringLiteral("btnAnnulla"), QRect(15, 590, 204, 30), QStringLiteral("Annulla"));
+    m_btnChiudi
+        = pulsanteSenzaInvio(corpo(), QStringLiteral("btnChiudi"), QRect(511, 590, 204, 30), QStringLiteral("Chiudi"));
 
     setTabOrder(m_txtPeso, m_txtStatura);
     setTabOrder(m_txtStatura, m_btnDonna);

@@ -28,7 +28,10 @@ void Collegamento::aggancia(Immagine* picture)
     connect(picture, &Immagine::clicked, this, &Collegamento::clicked);
 }
 
-QColor Collegamento::colore() const { return palette().color(QPalette::WindowText); }
+QColor Collegamento::colore() const
+{
+    return palette().color(QPalette::WindowText);
+}
 
 void Collegamento::impostaColore(const QColor& colour)
 {

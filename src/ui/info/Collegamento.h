@@ -13,8 +13,8 @@ class Collegamento : public QLabel
 {
     Q_OBJECT
 public:
-    static inline const QColor kBlu{0x00, 0x00, 0x8B};
-    static inline const QColor kArancio{0xFF, 0xA5, 0x00};
+    static inline const QColor kBlu { 0x00, 0x00, 0x8B };
+    static inline const QColor kArancio { 0xFF, 0xA5, 0x00 };
 
     Collegamento(QWidget* parent, const QString& name, QPoint pos, const QString& text, const QFont& font);
 

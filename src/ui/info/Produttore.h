@@ -6,8 +6,14 @@
 // windows.
 namespace produttore {
 
-inline QString sitoWeb() { return QStringLiteral("https://www.pesalibro.example.org"); }
-inline QString indirizzoMail() { return QStringLiteral("info@pesalibro.example.org"); }
+inline QString sitoWeb()
+{
+    return QStringLiteral("https://www.pesalibro.example.org");
+}
+inline QString indirizzoMail()
+{
+    return QStringLiteral("info@pesalibro.example.org");
+}
 
 // Subject and body go in as they stand: the shell hand-off encodes them for the mail program.
 inline QString collegamentoMail()

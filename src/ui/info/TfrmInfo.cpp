@@ -27,8 +27,8 @@ TfrmInfo::TfrmInfo(QWidget* owner)
 
     new ui::Rettangolo(pan, QStringLiteral("shpSfondo"), QRect(8, 8, 425, 72), Qt::white, QColor(0x84, 0xAD, 0xD0));
     new ui::Immagine(pan, QStringLiteral("imgLogo"), QRect(24, 16, 392, 54), QStringLiteral(":/info/logo_info.svg"));
-    ui::etichetta(pan, QStringLiteral("lblTitolo"), {8, 92}, QStringLiteral("Il diario alimentare per la tua dieta"),
-                  ui::carattere(QStringLiteral("Arial"), 14), ui::colori::cremisi);
+    ui::etichetta(pan, QStringLiteral("lblTitolo"), { 8, 92 }, QStringLiteral("Il diario alimentare per la tua dieta"),
+        ui::carattere(QStringLiteral("Arial"), 14), ui::colori::cremisi);
     new ui::Immagine(pan, QStringLiteral("imgUtente"), QRect(8, 112, 425, 110), QStringLiteral(":/info/utente.svg"));
     new ui::Immagine(pan, QStringLiteral("imgWarning"), QRect(8, 230, 425, 249), QStringLiteral(":/info/warning.svg"));
 
@@ -38,10 +38,10 @@ TfrmInfo::TfrmInfo(QWidget* owner)
         QStringLiteral("Chiudi"), 12);
     m_btnChiudi->setDefault(true);
 
-    auto* imgEmail = new ui::Immagine(this, QStringLiteral("imgEmail"), QRect(15, 531, 23, 16),
-                                      QStringLiteral(":/info/email.svg"), true);
-    m_lnkWeb = new ui::Collegamento(this, QStringLiteral("lnkWeb"), {46, 528}, produttore::indirizzoMail(),
-                                    ui::carattere(QStringLiteral("Tahoma"), 14));
+    auto* imgEmail = new ui::Immagine(
+        this, QStringLiteral("imgEmail"), QRect(15, 531, 23, 16), QStringLiteral(":/info/email.svg"), true);
+    m_lnkWeb = new ui::Collegamento(this, QStringLiteral("lnkWeb"), { 46, 528 }, produttore::indirizzoMail(),
+        ui::carattere(QStringLiteral("Tahoma"), 14));
     m_lnkWeb->aggancia(imgEmail);
     // Where "Tahoma" is missing, a wider face takes its place: the address must still end before
     // the button.
@@ -64,7 +64,10 @@ void TfrmInfo::apri(QWidget* owner)
     ui::eseguiModale(window.get());
 }
 
-void TfrmInfo::paintEvent(QPaintEvent*) { ui::dipingiGradiente(this, ui::colori::bluAcciaio, Qt::white); }
+void TfrmInfo::paintEvent(QPaintEvent*)
+{
+    ui::dipingiGradiente(this, ui::colori::bluAcciaio, Qt::white);
+}
 
 void TfrmInfo::keyPressEvent(QKeyEvent* event)
 {

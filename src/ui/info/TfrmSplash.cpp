@@ -12,15 +12,14 @@
 
 TfrmSplash::TfrmSplash(QWidget* owner)
     : ui::Dialogo(owner, QStringLiteral("frmSplash"), QStringLiteral(" Pesalibro - © www.pesalibro.example.org"),
-                  QSize(661, 467), Qt::white, QColor(0x35, 0x25, 0x25), QSize(642, 448))
+        QSize(661, 467), Qt::white, QColor(0x35, 0x25, 0x25), QSize(642, 448))
 {
     QWidget* pan = pannello();
     new ui::Immagine(pan, QStringLiteral("imgLogo"), QRect(8, 8, 625, 380), QStringLiteral(":/info/splash.svg"));
-    auto* imgWeb =
-        new ui::Immagine(pan, QStringLiteral("imgWeb"), QRect(8, 400, 39, 36), QStringLiteral(":/info/web.svg"), true);
-    m_lnkWeb =
-        new ui::Collegamento(pan, QStringLiteral("lnkWeb"), {54, 409}, QStringLiteral("www.pesalibro.example.org"),
-                             ui::carattere(QStringLiteral("Tahoma"), 14));
+    auto* imgWeb = new ui::Immagine(
+        pan, QStringLiteral("imgWeb"), QRect(8, 400, 39, 36), QStringLiteral(":/info/web.svg"), true);
+    m_lnkWeb = new ui::Collegamento(pan, QStringLiteral("lnkWeb"), { 54, 409 },
+        QStringLiteral("www.pesalibro.example.org"), ui::carattere(QStringLiteral("Tahoma"), 14));
     m_lnkWeb->aggancia(imgWeb);
 
     m_btnChiudi

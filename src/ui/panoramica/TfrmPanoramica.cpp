@@ -4,8 +4,8 @@
 #include "export/CsvPanoramica.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/SceltaFile.h"
-#include "stampa/Stampa.h"
 #include "report/Designs.h"
+#include "stampa/Stampa.h"
 
 #include <QDir>
 #include <QFile>

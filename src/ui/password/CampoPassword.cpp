@@ -7,7 +7,10 @@
 
 namespace accesso {
 
-bool vuoto(const QLineEdit* field) { return Rifila(field->text()).isEmpty(); }
+bool vuoto(const QLineEdit* field)
+{
+    return Rifila(field->text()).isEmpty();
+}
 
 ui::Rettangolo* evidenziazione(QWidget* parent, const QString& name, QPoint pos, QSize size)
 {

@@ -20,9 +20,9 @@ using pesalibro::TipoMessaggio;
 
 namespace {
 
-const QString kErroreModifica =
-    QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica della password. "
-                   "Si consiglia di reinstallare il software.");
+const QString kErroreModifica
+    = QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica della password. "
+                     "Si consiglia di reinstallare il software.");
 
 // The cipher counts characters in 8 bits and at most 255 of them: a longer password, or one with
 // characters beyond the western alphabet, would be stored as a different one.
@@ -49,19 +49,19 @@ TfrmCambiaPassword::TfrmCambiaPassword(Finestre& finestre, QWidget* parent)
     auto* body = ui::riempiFinestra(this, ui::colori::bluAcciaio, Qt::white, QSize(385, 390));
     QWidget* pan = body->pannello();
 
-    accesso::sfondoAccesso(pan, QStringLiteral("shpSfondo"), {8, 8}, {369, 334}, ui::colori::bluAcciaio);
-    new ui::Immagine(pan, QStringLiteral("imgLogo"), QRect(16, 16, 353, 148),
-                     QStringLiteral(":/accesso/logo_cambia.svg"));
+    accesso::sfondoAccesso(pan, QStringLiteral("shpSfondo"), { 8, 8 }, { 369, 334 }, ui::colori::bluAcciaio);
+    new ui::Immagine(
+        pan, QStringLiteral("imgLogo"), QRect(16, 16, 353, 148), QStringLiteral(":/accesso/logo_cambia.svg"));
     const QFont verdana = ui::carattere(QStringLiteral("Verdana"), 9);
-    ui::etichetta(pan, QStringLiteral("lblRigo05"), {16, 172}, QStringLiteral("Vecchia password:"), verdana);
-    m_effPasswordOld = accesso::evidenziazione(pan, QStringLiteral("effPasswordOld"), {12, 189}, {361, 30});
-    m_txtPasswordOld = accesso::campoPassword(pan, QStringLiteral("txtPasswordOld"), {16, 193}, {353, 22});
-    ui::etichetta(pan, QStringLiteral("lblRigo06"), {16, 228}, QStringLiteral("Nuova password:"), verdana);
-    m_effPasswordNew = accesso::evidenziazione(pan, QStringLiteral("effPasswordNew"), {12, 245}, {361, 30});
-    m_txtPasswordNew = accesso::campoPassword(pan, QStringLiteral("txtPasswordNew"), {16, 249}, {353, 22});
-    ui::etichetta(pan, QStringLiteral("lblRigo07"), {16, 284}, QStringLiteral("Conferma nuova password:"), verdana);
-    m_effConferma = accesso::evidenziazione(pan, QStringLiteral("effConferma"), {12, 301}, {361, 30});
-    m_txtConferma = accesso::campoPassword(pan, QStringLiteral("txtConferma"), {16, 305}, {353, 22});
+    ui::etichetta(pan, QStringLiteral("lblRigo05"), { 16, 172 }, QStringLiteral("Vecchia password:"), verdana);
+    m_effPasswordOld = accesso::evidenziazione(pan, QStringLiteral("effPasswordOld"), { 12, 189 }, { 361, 30 });
+    m_txtPasswordOld = accesso::campoPassword(pan, QStringLiteral("txtPasswordOld"), { 16, 193 }, { 353, 22 });
+    ui::etichetta(pan, QStringLiteral("lblRigo06"), { 16, 228 }, QStringLiteral("Nuova password:"), verdana);
+    m_effPasswordNew = accesso::evidenziazione(pan, QStringLiteral("effPasswordNew"), { 12, 245 }, { 361, 30 });
+    m_txtPasswordNew = accesso::campoPassword(pan, QStringLiteral("txtPasswordNew"), { 16, 249 }, { 353, 22 });
+    ui::etichetta(pan, QStringLiteral("lblRigo07"), { 16, 284 }, QStringLiteral("Conferma nuova password:"), verdana);
+    m_effConferma = accesso::evidenziazione(pan, QStringLiteral("effConferma"), { 12, 301 }, { 361, 30 });
+    m_txtConferma = accesso::campoPassword(pan, QStringLiteral("txtConferma"), { 16, 305 }, { 353, 22 });
     m_cmdEsci = ui::pulsante(pan, QStringLiteral("cmdEsci"), QRect(8, 350, 146, 32), QStringLiteral("Chiudi"), 10);
     m_cmdOK = ui::pulsante(pan, QStringLiteral("cmdOK"), QRect(232, 350, 146, 32), QStringLiteral("OK"), 10);
     m_cmdOK->setEnabled(false);
@@ -71,7 +71,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(Finestre& finestre, QWidget* parent)
     setTabOrder(m_txtConferma, m_cmdEsci);
     setTabOrder(m_cmdEsci, m_cmdOK);
 
-    for (QLineEdit* field : {m_txtPasswordOld, m_txtPasswordNew, m_txtConferma}) {
+    for (QLineEdit* field : { m_txtPasswordOld, m_txtPasswordNew, m_txtConferma }) {
         field->installEventFilter(this);
         connect(field, &QLineEdit::textChanged, this, &TfrmCambiaPassword::aggiornaOK);
     }
@@ -151,8 +151,8 @@ bool TfrmCambiaPassword::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmCambiaPassword::aggiornaOK()
 {
-    m_cmdOK->setEnabled(!accesso::vuoto(m_txtPasswordOld) && !accesso::vuoto(m_txtPasswordNew)
-                        && !accesso::vuoto(m_txtConferma));
+    m_cmdOK->setEnabled(
+        !accesso::vuoto(m_txtPasswordOld) && !accesso::vuoto(m_txtPasswordNew) && !accesso::vuoto(m_txtConferma));
 }
 
 void TfrmCambiaPassword::cmdOKClick()
@@ -166,8 +166,8 @@ void TfrmCambiaPassword::cmdOKClick()
         }
         if (Rifila(m_txtPasswordNew->text()) != Rifila(m_txtConferma->text())) {
             Messaggio(this, TipoMessaggio::Semplice,
-                      QStringLiteral("Attenzione: la nuova password non è stata confermata correttamente. "
-                                     "E' necessario reinserire entrambi i valori."));
+                QStringLiteral("Attenzione: la nuova password non è stata confermata correttamente. "
+                               "E' necessario reinserire entrambi i valori."));
             m_txtPasswordNew->clear();
             m_txtConferma->clear();
             m_txtPasswordNew->setFocus();
@@ -175,8 +175,8 @@ void TfrmCambiaPassword::cmdOKClick()
         }
         if (!memorizzabile(Rifila(MaiuscoloAscii(m_txtPasswordNew->text())))) {
             Messaggio(this, TipoMessaggio::Semplice,
-                      QStringLiteral("Attenzione: la nuova password può contenere al massimo 255 caratteri, "
-                                     "scelti tra lettere, cifre e simboli dell'alfabeto occidentale."));
+                QStringLiteral("Attenzione: la nuova password può contenere al massimo 255 caratteri, "
+                               "scelti tra lettere, cifre e simboli dell'alfabeto occidentale."));
             m_txtPasswordNew->clear();
             m_txtConferma->clear();
             m_txtPasswordNew->setFocus();

@@ -20,7 +20,10 @@ using pesalibro::TipoMessaggio;
 
 namespace {
 
-bool tastoInvio(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+bool tastoInvio(const QKeyEvent* e)
+{
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
 
 } // namespace
 
@@ -35,15 +38,15 @@ TfrmPassword::TfrmPassword(Finestre& finestre, QWidget* parent)
     auto* body = ui::riempiFinestra(this, ui::colori::bluAcciaio, Qt::white, QSize(360, 378));
     QWidget* pan = body->pannello();
 
-    accesso::sfondoAccesso(pan, QStringLiteral("shpSfondo"), {8, 8}, {344, 265}, ui::colori::bluAcciaio);
-    new ui::Immagine(pan, QStringLiteral("imgLogo"), QRect(16, 16, 328, 160),
-                     QStringLiteral(":/accesso/logo_login.svg"));
-    accesso::sfondoAccesso(pan, QStringLiteral("shpTitolo"), {16, 184}, {328, 81}, QColor(0x7D, 0xA9, 0xCD));
-    ui::etichetta(pan, QStringLiteral("lblRigo05"), {36, 200}, QStringLiteral("Immetti la password e premi OK."),
-                  ui::carattere(QStringLiteral("Verdana"), 9));
+    accesso::sfondoAccesso(pan, QStringLiteral("shpSfondo"), { 8, 8 }, { 344, 265 }, ui::colori::bluAcciaio);
+    new ui::Immagine(
+        pan, QStringLiteral("imgLogo"), QRect(16, 16, 328, 160), QStringLiteral(":/accesso/logo_login.svg"));
+    accesso::sfondoAccesso(pan, QStringLiteral("shpTitolo"), { 16, 184 }, { 328, 81 }, QColor(0x7D, 0xA9, 0xCD));
+    ui::etichetta(pan, QStringLiteral("lblRigo05"), { 36, 200 }, QStringLiteral("Immetti la password e premi OK."),
+        ui::carattere(QStringLiteral("Verdana"), 9));
     // The highlight lies beneath the field: created first, it stays behind it.
-    m_effPassword = accesso::evidenziazione(pan, QStringLiteral("effPassword"), {32, 218}, {238, 30});
-    m_txtPassword = accesso::campoPassword(pan, QStringLiteral("txtPassword"), {36, 222}, {230, 22});
+    m_effPassword = accesso::evidenziazione(pan, QStringLiteral("effPassword"), { 32, 218 }, { 238, 30 });
+    m_txtPassword = accesso::campoPassword(pan, QStringLiteral("txtPassword"), { 36, 222 }, { 230, 22 });
     m_cmdOK = ui::pulsante(pan, QStringLiteral("cmdOK"), QRect(280, 216, 49, 33), QStringLiteral("OK"), 10);
     m_cmdOK->setEnabled(false);
     m_cmdEsci = ui::pulsante(pan, QStringLiteral("cmdEsci"), QRect(8, 338, 146, 32), QStringLiteral("Esci"), 10);
@@ -112,7 +115,10 @@ bool TfrmPassword::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TfrmPassword::aggiornaOK() { m_cmdOK->setEnabled(!accesso::vuoto(m_txtPassword)); }
+void TfrmPassword::aggiornaOK()
+{
+    m_cmdOK->setEnabled(!accesso::vuoto(m_txtPassword));
+}
 
 void TfrmPassword::cmdOKClick()
 {
@@ -122,8 +128,8 @@ void TfrmPassword::cmdOKClick()
         giusta = ConfrontaPassword(LeggiPassword(m_fin.cartella), m_txtPassword->text());
     } catch (const pesalibro::Failure&) {
         Messaggio(this, TipoMessaggio::Semplice,
-                  QStringLiteral("Attenzione: si è verificato un errore durante la procedura di lettura della "
-                                 "password. Si consiglia di reinstallare il software."));
+            QStringLiteral("Attenzione: si è verificato un errore durante la procedura di lettura della "
+                           "password. Si consiglia di reinstallare il software."));
         return;
     }
     if (!giusta) {

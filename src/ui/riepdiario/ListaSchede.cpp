@@ -3,8 +3,8 @@
 #include "data/Archivio.h"
 #include "data/RigaElenco.h"
 #include "platform/Cp1252.h"
-#include "ui/common/EditorScheda.h"
 #include "platform/gui/ErrorHandler.h"
+#include "ui/common/EditorScheda.h"
 #include "ui/common/Widgets.h"
 
 #include <QCoreApplication>
@@ -25,7 +25,7 @@ namespace {
 constexpr int kLarghezzaRiga = 1600;
 
 // The fields the list line and the row filter look at.
-constexpr int kCampiRiga[] = {Paziente, Data, Peso, Obiettivo, Differenza, TotKcal_G1, Girovita, Note};
+constexpr int kCampiRiga[] = { Paziente, Data, Peso, Obiettivo, Differenza, TotKcal_G1, Girovita, Note };
 
 // One field of a record, decoded and trimmed as DecodificaScheda does, without decoding the rest.
 QString campo(const char* record, int c)
@@ -118,7 +118,7 @@ void ListaSchede::riempi(const QString& percorsoArchivio)
                 return true;
             fineAttesa();
             avanzamento = std::make_unique<QProgressDialog>(QStringLiteral("Lettura delle schede in corso..."),
-                                                            QStringLiteral("Annulla"), 0, int(totale), window());
+                QStringLiteral("Annulla"), 0, int(totale), window());
             avanzamento->setObjectName(QStringLiteral("dlgLettura"));
             avanzamento->setWindowTitle(window()->windowTitle());
             avanzamento->setWindowModality(Qt::WindowModal);
@@ -153,7 +153,10 @@ void ListaSchede::riempi(const QString& percorsoArchivio)
     selectionModel()->clearSelection();
 }
 
-void ListaSchede::svuota() { m_modello->impostaRighe({}); }
+void ListaSchede::svuota()
+{
+    m_modello->impostaRighe({});
+}
 
 int ListaSchede::rigaSelezionata() const
 {
@@ -186,8 +189,8 @@ void ListaSchede::mouseDoubleClickEvent(QMouseEvent* event)
         emit doppioClic();
 }
 
-void leggiRighe(const QString& percorsoArchivio, QStringList& righe,
-                const std::function<bool(qint64 lette, qint64 totale)>& avanti)
+void leggiRighe(
+    const QString& percorsoArchivio, QStringList& righe, const std::function<bool(qint64 lette, qint64 totale)>& avanti)
 {
     constexpr qint64 kMemoriaRiga = qint64(sizeof(QString)) + 512;
     constexpr qint64 kOgni = 1024; // records read between two calls of avanti

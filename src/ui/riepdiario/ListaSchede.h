@@ -71,7 +71,7 @@ private:
 // avanti(records read, records in all) is asked whether to go on; when it says no, the rows read
 // so far are kept.
 void leggiRighe(const QString& percorsoArchivio, QStringList& righe,
-                const std::function<bool(qint64 lette, qint64 totale)>& avanti = {});
+    const std::function<bool(qint64 lette, qint64 totale)>& avanti = {});
 
 // Writes into the editor the sheet whose list line is the given row: every record of the file is
 // compared, those without a Paziente too, and when several give the same line the last one

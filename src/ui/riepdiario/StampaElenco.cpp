@@ -1,7 +1,7 @@
 #include "ui/riepdiario/StampaElenco.h"
 
-#include "stampa/Stampa.h"
 #include "report/Designs.h"
+#include "stampa/Stampa.h"
 
 namespace ui {
 

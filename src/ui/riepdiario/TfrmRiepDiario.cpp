@@ -25,12 +25,9 @@ bool contieneMinuscolo(QStringView row, QStringView needle)
     const qsizetype n = needle.size();
     if (n == 0 || n > row.size())
         return false;
-    auto lower = [](QChar c) {
-        return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ? QChar(c.unicode() + 32) : c;
-    };
+    auto lower = [](QChar c) { return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ? QChar(c.unicode() + 32) : c; };
     const QChar first = needle[0];
-    const QChar upper =
-        (first >= QLatin1Char('a') && first <= QLatin1Char('z')) ? QChar(first.unicode() - 32) : first;
+    const QChar upper = (first >= QLatin1Char('a') && first <= QLatin1Char('z')) ? QChar(first.unicode() - 32) : first;
     const qsizetype last = row.size() - n; // the last place the needle can start
     qsizetype nextFirst = row.indexOf(first);
     qsizetype nextUpper = upper == first ? -1 : row.indexOf(upper);
@@ -60,7 +57,7 @@ bool contieneMinuscolo(QStringView row, QStringView needle)
 
 TfrmRiepDiario::TfrmRiepDiario(QWidget* owner, EditorScheda* editor)
     : ui::Dialogo(owner, QStringLiteral("frmRiepDiario"), QStringLiteral(" Trova schede in archivio"), QSize(862, 560),
-                  ui::colori::bluAcciaio, Qt::white, QSize(833, 529))
+        ui::colori::bluAcciaio, Qt::white, QSize(833, 529))
     , m_editor(editor)
     , repRiepilogo(report::creaRepRiepilogo())
 {
@@ -69,12 +66,12 @@ TfrmRiepDiario::TfrmRiepDiario(QWidget* owner, EditorScheda* editor)
 
     QWidget* pan = pannello();
     new ui::Immagine(pan, QStringLiteral("imgLogo"), QRect(8, 8, 817, 53), QStringLiteral(":/elenchi/logo_riep.svg"));
-    new ui::Immagine(pan, QStringLiteral("icoIstruzioni"), QRect(8, 66, 642, 32),
-                     QStringLiteral(":/elenchi/istruzioni_riep.svg"));
+    new ui::Immagine(
+        pan, QStringLiteral("icoIstruzioni"), QRect(8, 66, 642, 32), QStringLiteral(":/elenchi/istruzioni_riep.svg"));
     new ui::Rettangolo(pan, QStringLiteral("shpLente"), QRect(8, 104, 81, 57), Qt::white, ui::colori::grano);
     new ui::Immagine(pan, QStringLiteral("imgLente"), QRect(16, 112, 64, 41), QStringLiteral(":/elenchi/lente.svg"));
-    auto* shpSfondo = new ui::Rettangolo(pan, QStringLiteral("shpSfondo"), QRect(96, 104, 729, 57),
-                                         ui::colori::bluAcciaio, ui::colori::grano);
+    auto* shpSfondo = new ui::Rettangolo(
+        pan, QStringLiteral("shpSfondo"), QRect(96, 104, 729, 57), ui::colori::bluAcciaio, ui::colori::grano);
     shpSfondo->impostaGradiente(ui::colori::bluAcciaio, Qt::white);
 
     txtTrova = new QLineEdit(pan);
@@ -85,13 +82,13 @@ TfrmRiepDiario::TfrmRiepDiario(QWidget* owner, EditorScheda* editor)
 
     btnTrova = ui::pulsante(pan, QStringLiteral("btnTrova"), QRect(710, 117, 105, 30), QStringLiteral("Trova"), 9);
 
-    auto* shpLista = new ui::Rettangolo(pan, QStringLiteral("shpLista"), QRect(8, 168, 817, 313),
-                                        ui::colori::bluAcciaio, ui::colori::grano);
+    auto* shpLista = new ui::Rettangolo(
+        pan, QStringLiteral("shpLista"), QRect(8, 168, 817, 313), ui::colori::bluAcciaio, ui::colori::grano);
     shpLista->impostaGradiente(ui::colori::bluAcciaio, Qt::white);
     lstRecords = new ui::ListaSchede(pan, QRect(16, 176, 801, 273));
 
-    auto* lblRigo03 =
-        new QLabel(QStringLiteral("Fare doppio clic su una voce in elenco per richiamare la scheda"), pan);
+    auto* lblRigo03
+        = new QLabel(QStringLiteral("Fare doppio clic su una voce in elenco per richiamare la scheda"), pan);
     lblRigo03->setObjectName(QStringLiteral("lblRigo03"));
     lblRigo03->setGeometry(16, 454, 801, 22);
     lblRigo03->setFont(ui::carattere(QStringLiteral("Verdana"), 10, true));
@@ -103,8 +100,8 @@ TfrmRiepDiario::TfrmRiepDiario(QWidget* owner, EditorScheda* editor)
     btnChiudi = ui::pulsante(pan, QStringLiteral("btnChiudi"), QRect(8, 488, 150, 30), QStringLiteral("Chiudi"), 9);
     btnStampa = ui::pulsante(pan, QStringLiteral("btnStampa"), QRect(675, 488, 150, 30), QStringLiteral("Stampa"), 9);
     // The diary's trend in charts, midway between Chiudi and Stampa.
-    auto* btnGrafico =
-        ui::pulsante(pan, QStringLiteral("btnGrafico"), QRect(342, 488, 150, 30), QStringLiteral("Grafico"), 9);
+    auto* btnGrafico
+        = ui::pulsante(pan, QStringLiteral("btnGrafico"), QRect(342, 488, 150, 30), QStringLiteral("Grafico"), 9);
 
     // Tab order: txtTrova, lstRecords, btnStampa, btnGrafico, btnTrova, btnChiudi.
     setTabOrder(txtTrova, lstRecords);
@@ -169,7 +166,7 @@ void TfrmRiepDiario::btnTrovaClick()
     const int n = lstRecords->numeroRighe();
     if (n == 0) {
         pesalibro::Messaggio(this, pesalibro::TipoMessaggio::Semplice,
-                             QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
+            QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
         return;
     }
     if (lstRecords->rigaSelezionata() < 0)
@@ -202,11 +199,20 @@ void TfrmRiepDiario::btnStampaClick()
     ui::stampaElenco(this, *repRiepilogo, m_editor->nomeDiario(), lstRecords->righe());
 }
 
-void TfrmRiepDiario::btnGraficoClick() { apriAndamento(this, m_editor); }
+void TfrmRiepDiario::btnGraficoClick()
+{
+    apriAndamento(this, m_editor);
+}
 
-void TfrmRiepDiario::btnChiudiClick() { close(); }
+void TfrmRiepDiario::btnChiudiClick()
+{
+    close();
+}
 
-void TfrmRiepDiario::FormClose() { lstRecords->svuota(); }
+void TfrmRiepDiario::FormClose()
+{
+    lstRecords->svuota();
+}
 
 void TfrmRiepDiario::done(int result)
 {

@@ -12,7 +12,7 @@
 
 TfrmStampaDiario::TfrmStampaDiario(QWidget* owner, EditorScheda* editor)
     : ui::Dialogo(owner, QStringLiteral("frmStampaDiario"), QStringLiteral(" Stampa diario Pesalibro"), QSize(980, 640),
-                  ui::colori::bluAcciaio, Qt::white, QSize(946, 602))
+        ui::colori::bluAcciaio, Qt::white, QSize(946, 602))
     , m_editor(editor)
     , repRiepilogo(report::creaRepRiepilogo())
 {
@@ -20,10 +20,10 @@ TfrmStampaDiario::TfrmStampaDiario(QWidget* owner, EditorScheda* editor)
     impostazioni::Applica();
 
     QWidget* pan = pannello();
-    new ui::Immagine(pan, QStringLiteral("imgLogo"), QRect(10, 10, 926, 54),
-                     QStringLiteral(":/elenchi/logo_stampa_diario.svg"));
-    auto* shpLista = new ui::Rettangolo(pan, QStringLiteral("shpLista"), QRect(10, 70, 926, 480),
-                                        ui::colori::bluAcciaio, Qt::white);
+    new ui::Immagine(
+        pan, QStringLiteral("imgLogo"), QRect(10, 10, 926, 54), QStringLiteral(":/elenchi/logo_stampa_diario.svg"));
+    auto* shpLista = new ui::Rettangolo(
+        pan, QStringLiteral("shpLista"), QRect(10, 70, 926, 480), ui::colori::bluAcciaio, Qt::white);
     shpLista->impostaGradiente(ui::colori::bluAcciaio, Qt::white);
     lstRecords = new ui::ListaSchede(pan, QRect(20, 80, 906, 460));
     btnStampa = ui::pulsante(pan, QStringLiteral("btnStampa"), QRect(787, 560, 150, 30), QStringLiteral("Stampa"), 9);
@@ -50,7 +50,10 @@ void TfrmStampaDiario::showEvent(QShowEvent* event)
         FormShow();
 }
 
-void TfrmStampaDiario::FormShow() { lstRecords->riempi(Rifila(m_editor->fileArchivio())); }
+void TfrmStampaDiario::FormShow()
+{
+    lstRecords->riempi(Rifila(m_editor->fileArchivio()));
+}
 
 void TfrmStampaDiario::keyPressEvent(QKeyEvent* event)
 {
@@ -73,9 +76,15 @@ void TfrmStampaDiario::btnStampaClick()
     ui::stampaElenco(this, *repRiepilogo, m_editor->nomeDiario(), lstRecords->righe());
 }
 
-void TfrmStampaDiario::btnChiudiClick() { close(); }
+void TfrmStampaDiario::btnChiudiClick()
+{
+    close();
+}
 
-void TfrmStampaDiario::FormClose() { lstRecords->svuota(); }
+void TfrmStampaDiario::FormClose()
+{
+    lstRecords->svuota();
+}
 
 void TfrmStampaDiario::done(int result)
 {

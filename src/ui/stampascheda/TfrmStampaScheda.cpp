@@ -2,8 +2,8 @@
 
 #include "data/Impostazioni.h"
 #include "platform/gui/ErrorHandler.h"
-#include "stampa/Stampa.h"
 #include "report/Designs.h"
+#include "stampa/Stampa.h"
 #include "ui/common/EditorScheda.h"
 #include "ui/common/Modale.h"
 
@@ -13,14 +13,14 @@
 
 TfrmStampaScheda::TfrmStampaScheda(QWidget* owner, EditorScheda* editor)
     : ui::Dialogo(owner, QStringLiteral("frmStampaScheda"), QStringLiteral(" Stampa scheda"), QSize(362, 287),
-                  ui::colori::bluAcciaio, Qt::white, QSize(362, 287))
+        ui::colori::bluAcciaio, Qt::white, QSize(362, 287))
     , m_editor(editor)
     , m_repScheda(report::creaRepScheda())
 {
     QWidget* panel = pannello();
     new ui::Rettangolo(panel, QStringLiteral("shpSfondo"), QRect(18, 18, 327, 215), Qt::white, Qt::white);
-    new ui::Immagine(panel, QStringLiteral("imgLogo01"), QRect(22, 28, 315, 189),
-                     QStringLiteral(":/stampascheda/logo.svg"));
+    new ui::Immagine(
+        panel, QStringLiteral("imgLogo01"), QRect(22, 28, 315, 189), QStringLiteral(":/stampascheda/logo.svg"));
     btnAnnulla = ui::pulsante(panel, QStringLiteral("btnAnnulla"), QRect(18, 243, 137, 28), QStringLiteral("Annulla"));
     btnStampa = ui::pulsante(panel, QStringLiteral("btnStampa"), QRect(208, 243, 137, 28), QStringLiteral("Stampa"));
     setTabOrder(btnAnnulla, btnStampa);
@@ -32,7 +32,10 @@ TfrmStampaScheda::TfrmStampaScheda(QWidget* owner, EditorScheda* editor)
 
 TfrmStampaScheda::~TfrmStampaScheda() = default;
 
-void TfrmStampaScheda::FormCreate() { impostazioni::Applica(); }
+void TfrmStampaScheda::FormCreate()
+{
+    impostazioni::Applica();
+}
 
 void TfrmStampaScheda::showEvent(QShowEvent* event)
 {
@@ -53,7 +56,10 @@ void TfrmStampaScheda::keyPressEvent(QKeyEvent* event)
     ui::Dialogo::keyPressEvent(event);
 }
 
-void TfrmStampaScheda::btnAnnullaClick() { reject(); }
+void TfrmStampaScheda::btnAnnullaClick()
+{
+    reject();
+}
 
 // The sheet is read afresh from the editor's fields, saved or not; the window closes whether the
 // sheet was printed or the print dialog was cancelled.

@@ -1,16 +1,16 @@
 // The trend window: what it reads and draws, that it writes nothing, its printout, and the record
 // list's button that opens it. With PESALIBRO_SCREENSHOTS=<folder> the window showing a diary of
 // more than a year is saved there as andamento.png.
+#include "common/Archivi.h"
 #include "common/Finti.h"
 #include "common/SeamGuard.h"
-#include "common/Archivi.h"
 
 #include "data/Impostazioni.h"
 #include "platform/gui/MessageBoxes.h"
 #include "report/Designs.h"
-#include "stampa/Stampa.h"
 #include "report/Painter.h"
 #include "report/Report.h"
+#include "stampa/Stampa.h"
 #include "ui/andamento/TfrmAndamento.h"
 #include "ui/common/Modale.h"
 #include "ui/riepdiario/TfrmRiepDiario.h"
@@ -128,15 +128,13 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         m_messaggi = FakeMessageBoxes();
         m_stampante = pesalibro::FakeStampante();
-        m_seams.emplace(Sostituti { .messaggi = &m_messaggi, .stampante = &m_stampante, .oggi = [] { return QDate(2024, 3, 20); } });
+        m_seams.emplace(Sostituti {
+            .messaggi = &m_messaggi, .stampante = &m_stampante, .oggi = [] { return QDate(2024, 3, 20); } });
         m_editor = EditorFinto();
         m_editor.file = QStringLiteral(" ") + percorso() + QStringLiteral("  ");
         m_editor.nome = QStringLiteral(" Rossi Mario - dieta ");
     }
-    void cleanup()
-    {
-        m_seams.reset();
-    }
+    void cleanup() { m_seams.reset(); }
 
     void finestra()
     {

@@ -31,8 +31,8 @@ using namespace pesalibro;
 namespace {
 
 const QString kVuoto = QStringLiteral("Attenzione: l'elenco non contiene nessun diario.");
-const QString kSelezionaApri =
-    QStringLiteral("Attenzione: selezionare il diario dall'elenco prima di premere il pulsante Apri archivio.");
+const QString kSelezionaApri
+    = QStringLiteral("Attenzione: selezionare il diario dall'elenco prima di premere il pulsante Apri archivio.");
 const QString kSelezionaElimina = QStringLiteral(
     "Attenzione: selezionare dall'elenco il diario da eliminare prima di premere il pulsante del cestino.");
 const QString kConferma = QStringLiteral(
@@ -91,7 +91,7 @@ private:
     void copia(const QString& nome, const QDate& giorno)
     {
         QCOMPARE(copie::CopiaDelGiorno(m_fin.cartella, m_fin.cartella + nome + QStringLiteral(".dia"), giorno),
-                 copie::EsitoCopia::Fatta);
+            copie::EsitoCopia::Fatta);
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -195,7 +195,7 @@ void TestApriArchivio::emptyFolder()
 
 void TestApriArchivio::listIsSortedWithAsciiFolding()
 {
-    for (const char* name : {"zeta.dia", "Alfa.dia", "beta.dia", "Zorro.dia", "_primo.dia", "\xC3\xA0rancia.dia"})
+    for (const char* name : { "zeta.dia", "Alfa.dia", "beta.dia", "Zorro.dia", "_primo.dia", "\xC3\xA0rancia.dia" })
         crea(QString::fromUtf8(name));
     // Not diaries: other extensions, a folder, a diary in a subfolder.
     crea(QStringLiteral("Alfa.ini"));
@@ -206,9 +206,8 @@ void TestApriArchivio::listIsSortedWithAsciiFolding()
     mostra();
     // Only a-z are folded: "_" (after "Z") follows every letter, the accented letter comes last.
     QCOMPARE(voci(),
-             (QStringList{QStringLiteral("Alfa.dia"), QStringLiteral("beta.dia"), QStringLiteral("zeta.dia"),
-                          QStringLiteral("Zorro.dia"), QStringLiteral("_primo.dia"),
-                          QString::fromUtf8("\xC3\xA0rancia.dia")}));
+        (QStringList { QStringLiteral("Alfa.dia"), QStringLiteral("beta.dia"), QStringLiteral("zeta.dia"),
+            QStringLiteral("Zorro.dia"), QStringLiteral("_primo.dia"), QString::fromUtf8("\xC3\xA0rancia.dia") }));
     QCOMPARE(etichetta("lblCreati"), QStringLiteral("Sono stati creati 6 diari."));
     QVERIFY(lista()->selectedItems().isEmpty());
 }
@@ -325,7 +324,7 @@ void TestApriArchivio::deleteAnsweredNoThenYes()
     // The profile stays; the other diary is untouched.
     QVERIFY(QFile::exists(m_fin.cartella + QStringLiteral("Mario.ini")));
     QCOMPARE(QFileInfo(m_fin.cartella + QStringLiteral("Anna.dia")).size(), 2180);
-    QCOMPARE(voci(), QStringList{QStringLiteral("Anna.dia")});
+    QCOMPARE(voci(), QStringList { QStringLiteral("Anna.dia") });
     QCOMPARE(etichetta("lblCreati"), QStringLiteral("Sono stati creati 1 diari."));
     QVERIFY(lista()->selectedItems().isEmpty());
     QCOMPARE(etichetta("lblMemory"), QStringLiteral("avvio"));
@@ -359,8 +358,8 @@ void TestApriArchivio::deleteThatFailsNamesTheDiary()
     clicca("btnElimina");
     QCOMPARE(m_msg.mostrati.size(), 2);
     QCOMPARE(m_msg.mostrati.last().tipo, TipoMessaggio::Avviso);
-    QCOMPARE(m_msg.mostrati.last().testo,
-             QStringLiteral("Attenzione: non è stato possibile eliminare il diario Mario."));
+    QCOMPARE(
+        m_msg.mostrati.last().testo, QStringLiteral("Attenzione: non è stato possibile eliminare il diario Mario."));
     QVERIFY(QFileInfo(m_fin.cartella + QStringLiteral("Mario.dia/dentro")).isDir());
     QCOMPARE(lista()->count(), 0);
 }
@@ -378,7 +377,7 @@ void TestApriArchivio::showingAgainStartsFresh()
     QCOMPARE(etichetta("lblMemory"), QStringLiteral("avvio"));
     QCOMPARE(etichetta("lblFile"), m_fin.cartella);
     QVERIFY(lista()->selectedItems().isEmpty());
-    QCOMPARE(voci(), (QStringList{QStringLiteral("Anna.dia"), QStringLiteral("Mario.dia")}));
+    QCOMPARE(voci(), (QStringList { QStringLiteral("Anna.dia"), QStringLiteral("Mario.dia") }));
 }
 
 void TestApriArchivio::restoringIsNoNewShowing()
@@ -404,7 +403,7 @@ void TestApriArchivio::helpShowsDiaryManagement()
     m_fin.aperture.guida = [&](QWidget*, ui::Guida g) { asked.append(g); };
     mostra();
     clicca("imgGuida");
-    QCOMPARE(asked, QList<ui::Guida>{ui::Guida::GestioneDiari});
+    QCOMPARE(asked, QList<ui::Guida> { ui::Guida::GestioneDiari });
 }
 
 void TestApriArchivio::deleteMovesToTheTrash()
@@ -459,7 +458,7 @@ void TestApriArchivio::deleteWithoutATrashKeepsTheDiaryInTheFolder()
     clicca("btnElimina");
     QCOMPARE(m_msg.mostrati.size(), 4);
     QCOMPARE(m_msg.mostrati.at(3).testo, kEliminato);
-    QCOMPARE(QDir(eliminati).entryList(QDir::Files), (QStringList{"Mario (2).dia", "Mario.dia"}));
+    QCOMPARE(QDir(eliminati).entryList(QDir::Files), (QStringList { "Mario (2).dia", "Mario.dia" }));
     QFile second(eliminati + QStringLiteral("Mario (2).dia"));
     QVERIFY(second.open(QIODevice::ReadOnly));
     QCOMPARE(second.readAll(), QByteArray(2180, '2'));
@@ -494,8 +493,8 @@ void TestApriArchivio::earlierVersionsNeedCopies()
     m_fin.aperture.guida = [&](QWidget*, ui::Guida g) { asked.append(g); };
     clicca("btnVersioni");
     QCOMPARE(opened, QStringLiteral("TfrmVersioni"));
-    QCOMPARE(asked, QList<ui::Guida>{ui::Guida::Versioni});
-    QCOMPARE(voci(), (QStringList{QStringLiteral("Anna.dia"), QStringLiteral("Mario.dia")}));
+    QCOMPARE(asked, QList<ui::Guida> { ui::Guida::Versioni });
+    QCOMPARE(voci(), (QStringList { QStringLiteral("Anna.dia"), QStringLiteral("Mario.dia") }));
     QCOMPARE(lista()->selectedItems().first()->text(), QStringLiteral("Mario.dia"));
     QVERIFY(m_msg.mostrati.isEmpty());
 
@@ -533,8 +532,8 @@ void TestApriArchivio::restoreMakesANewSelectedDiary()
             QCOMPARE(list->topLevelItem(1)->text(2), QStringLiteral("03/12/2024"));
             QCOMPARE(list->topLevelItem(1)->text(3), QStringLiteral("83,50"));
             list->scrollToItem(list->topLevelItem(row));
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                              list->visualItemRect(list->topLevelItem(row)).center());
+            QTest::mouseClick(
+                list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
             QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnRipristina")), Qt::LeftButton);
             QVERIFY(!d->isVisible());
         });
@@ -546,9 +545,9 @@ void TestApriArchivio::restoreMakesANewSelectedDiary()
     QCOMPARE(m_msg.mostrati.size(), 1);
     QCOMPARE(m_msg.mostrati.last().tipo, TipoMessaggio::Informazione);
     QCOMPARE(m_msg.mostrati.last().testo,
-             QStringLiteral("La copia del 08/12/2024 è stata ripristinata nel nuovo diario Mario (copia del "
-                            "08-12-2024)."));
-    QCOMPARE(voci(), (QStringList{QStringLiteral("Mario (copia del 08-12-2024).dia"), QStringLiteral("Mario.dia")}));
+        QStringLiteral("La copia del 08/12/2024 è stata ripristinata nel nuovo diario Mario (copia del "
+                       "08-12-2024)."));
+    QCOMPARE(voci(), (QStringList { QStringLiteral("Mario (copia del 08-12-2024).dia"), QStringLiteral("Mario.dia") }));
     QCOMPARE(lista()->selectedItems().size(), 1);
     QCOMPARE(lista()->selectedItems().first()->text(), nuovo);
     QFile restored(m_fin.cartella + nuovo);
@@ -587,24 +586,21 @@ void TestApriArchivio::unreadableCopyCannotBeRestored()
         QCOMPARE(list->topLevelItemCount(), 2);
         QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("copia illeggibile"));
         QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("3 schede"));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->topLevelItem(0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
         QVERIFY(!ripristina->isEnabled());
         // A double click asks for the restore too: it is refused with a word.
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
-                           list->visualItemRect(list->topLevelItem(0)).center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
         QCOMPARE(m_msg.mostrati.size(), 1);
         QCOMPARE(m_msg.mostrati.last().testo,
-                 QStringLiteral("Attenzione: la copia del 09/12/2024 non è leggibile e non può essere ripristinata."));
+            QStringLiteral("Attenzione: la copia del 09/12/2024 non è leggibile e non può essere ripristinata."));
         QVERIFY(d->isVisible());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->topLevelItem(1)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(1)).center());
         QVERIFY(ripristina->isEnabled());
         checked = true;
     });
     clicca("btnVersioni");
     QVERIFY(checked);
-    QCOMPARE(voci(), QStringList{QStringLiteral("Mario.dia")});
+    QCOMPARE(voci(), QStringList { QStringLiteral("Mario.dia") });
 }
 
 QTEST_MAIN(TestApriArchivio)

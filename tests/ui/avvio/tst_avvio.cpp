@@ -87,12 +87,12 @@ void TestAvvio::layout()
     QCOMPARE(pan->size(), QSize(995, 692));
     // Every command is a picture with the hand cursor; the decorations are not.
     for (const char* name :
-         {"imgInfo", "imgGuida", "imgCrea", "btnCrea", "imgApri", "btnApri", "imgSito", "imgCopyright", "imgEsci"}) {
+        { "imgInfo", "imgGuida", "imgCrea", "btnCrea", "imgApri", "btnApri", "imgSito", "imgCopyright", "imgEsci" }) {
         auto* picture = m_avvio->findChild<ui::Immagine*>(QLatin1String(name));
         QVERIFY2(picture && picture->cliccabile(), name);
         QCOMPARE(picture->cursor().shape(), Qt::PointingHandCursor);
     }
-    for (const char* name : {"icoMele", "icoTitolo01", "imgSottotitolo"})
+    for (const char* name : { "icoMele", "icoTitolo01", "imgSottotitolo" })
         QVERIFY(!m_avvio->findChild<ui::Immagine*>(QLatin1String(name))->cliccabile());
 }
 
@@ -149,7 +149,7 @@ void TestAvvio::picturesOpenTheirWindows()
         owner = o;
     };
     clicca(picture);
-    QCOMPARE(calls, QStringList{opener});
+    QCOMPARE(calls, QStringList { opener });
     QCOMPARE(owner, m_avvio.get());
     QVERIFY(m_avvio->isVisible());
     QVERIFY(m_shell.aperti.isEmpty());
@@ -158,7 +158,7 @@ void TestAvvio::picturesOpenTheirWindows()
 void TestAvvio::siteGoesToTheShell()
 {
     clicca(QStringLiteral("imgSito"));
-    QCOMPARE(m_shell.aperti, QList<QString>{QStringLiteral("https://www.pesalibro.example.org")});
+    QCOMPARE(m_shell.aperti, QList<QString> { QStringLiteral("https://www.pesalibro.example.org") });
     QVERIFY(m_avvio->isVisible());
 }
 

@@ -100,7 +100,7 @@ void TestFrmCalendario::modi()
     TfrmCalendario cal(nullptr, &editor, TfrmCalendario::Modo(modo));
     // The window still shows its mode's word, as it always has.
     QCOMPARE(cal.findChild<QLabel*>("lblMemory")->text(),
-             modo == int(TfrmCalendario::Modo::DataNascita) ? "diari_datanasc" : "diario_data");
+        modo == int(TfrmCalendario::Modo::DataNascita) ? "diari_datanasc" : "diario_data");
     cal.show();
     if (data.isValid())
         cal.calendario()->setSelectedDate(data);

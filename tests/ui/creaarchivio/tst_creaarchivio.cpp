@@ -8,6 +8,8 @@
 #include "ui/common/Widgets.h"
 #include "ui/creaarchivio/TfrmCreaArchivio.h"
 
+#include "common/Digita.h"
+#include "common/Riduci.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -16,8 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include "common/Digita.h"
-#include "common/Riduci.h"
 
 #include <QTest>
 
@@ -32,9 +32,9 @@ const QString kNomeVuoto = QStringLiteral("Attenzione: per creare il nuovo diari
 const QString kGiaUsato = QStringLiteral(
     "Attenzione: il nome del diario indicato è già stato utilizzato in precedenza.\r\n\r\nInserire un nome diverso "
     "oppure, se si desidera aprire un diario già creato, premere il pulsante Apri diario esistente.");
-const QString kCreato =
-    QStringLiteral("Il file di archivio relativo al nuovo diario è stato creato con successo.\r\n\r\nE' ora possibile "
-                   "visualizzarlo nell'elenco dei diari esistenti.");
+const QString kCreato = QStringLiteral(
+    "Il file di archivio relativo al nuovo diario è stato creato con successo.\r\n\r\nE' ora possibile "
+    "visualizzarlo nell'elenco dei diari esistenti.");
 
 using testsupport::digita;
 
@@ -154,7 +154,7 @@ void TestCreaArchivio::createsTheTrimmedName()
     QCOMPARE(m_msg.mostrati.size(), 1);
     QCOMPARE(m_msg.mostrati.first().tipo, TipoMessaggio::Informazione);
     QCOMPARE(m_msg.mostrati.first().testo, kCreato);
-    QCOMPARE(fileNellaCartella(), QStringList{file});
+    QCOMPARE(fileNellaCartella(), QStringList { file });
     QCOMPARE(QFileInfo(m_fin.cartella + file).size(), 0);
     QCOMPARE(m_win->findChild<QLabel*>(QStringLiteral("lblFile"))->text(), m_fin.cartella + file);
     QVERIFY(!m_win->isVisible());
@@ -189,7 +189,7 @@ void TestCreaArchivio::restoringKeepsTheName()
     QVERIFY(m_win->isVisible());
     QCOMPARE(txtFile()->text(), QStringLiteral("Mario"));
     applica();
-    QCOMPARE(fileNellaCartella(), QStringList{QStringLiteral("Mario.dia")});
+    QCOMPARE(fileNellaCartella(), QStringList { QStringLiteral("Mario.dia") });
 }
 
 void TestCreaArchivio::refusedCharactersAreSwallowed()
@@ -233,7 +233,7 @@ void TestCreaArchivio::pastedPathIsRefused()
     QFETCH(QString, pasted);
     QDir(m_dir->path()).mkdir(QStringLiteral("sub"));
     // Only what this name could have made is compared: other tests come and go in the same parent.
-    const QStringList traces{QStringLiteral("*Mario*"), QStringLiteral("*.dia")};
+    const QStringList traces { QStringLiteral("*Mario*"), QStringLiteral("*.dia") };
     const QStringList parentBefore = QDir(m_dir->path() + QStringLiteral("/..")).entryList(traces);
     QApplication::clipboard()->setText(pasted);
     txtFile()->paste();
@@ -242,9 +242,9 @@ void TestCreaArchivio::pastedPathIsRefused()
     QCOMPARE(m_msg.mostrati.size(), 1);
     QCOMPARE(m_msg.mostrati.first().tipo, TipoMessaggio::Avviso);
     QCOMPARE(m_msg.mostrati.first().testo,
-             QStringLiteral("Attenzione: il nome del diario non può contenere i caratteri / e \\ né caratteri di "
-                            "controllo (tabulazioni, a capo)."));
-    QCOMPARE(fileNellaCartella(), QStringList{QStringLiteral("sub")});
+        QStringLiteral("Attenzione: il nome del diario non può contenere i caratteri / e \\ né caratteri di "
+                       "controllo (tabulazioni, a capo)."));
+    QCOMPARE(fileNellaCartella(), QStringList { QStringLiteral("sub") });
     QVERIFY(QDir(m_dir->path() + QStringLiteral("/sub")).isEmpty());
     QCOMPARE(QDir(m_dir->path() + QStringLiteral("/..")).entryList(traces), parentBefore);
     QVERIFY(m_win->isVisible());
@@ -271,7 +271,7 @@ void TestCreaArchivio::failedCreationReachesTheErrorHandler()
     applica();
     QCOMPARE(m_msg.mostrati.size(), 1);
     QCOMPARE(m_msg.mostrati.first().tipo, TipoMessaggio::Semplice);
-    QCOMPARE(fileNellaCartella(), QStringList{QStringLiteral("Mario.dia")});
+    QCOMPARE(fileNellaCartella(), QStringList { QStringLiteral("Mario.dia") });
 }
 
 void TestCreaArchivio::everyWayOutLeadsToTheStartScreen_data()
@@ -303,7 +303,7 @@ void TestCreaArchivio::helpShowsDiaryManagement()
         asked.append(g);
     };
     QTest::mouseClick(m_win->findChild<QWidget*>(QStringLiteral("imgGuida")), Qt::LeftButton);
-    QCOMPARE(asked, QList<ui::Guida>{ui::Guida::GestioneDiari});
+    QCOMPARE(asked, QList<ui::Guida> { ui::Guida::GestioneDiari });
 }
 
 QTEST_MAIN(TestCreaArchivio)

@@ -4,7 +4,6 @@
 // today fixed, and the window shown and active.
 
 #include "common/Finti.h"
-#include "common/Finti.h"
 #include "common/SeamGuard.h"
 #include "data/Archivio.h"
 #include "data/Impostazioni.h"

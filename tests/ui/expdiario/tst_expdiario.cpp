@@ -14,10 +14,10 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QLineEdit>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,17 +30,18 @@ using pesalibro::TipoMessaggio;
 
 namespace {
 
-const QString kDomanda1 = QStringLiteral("L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del "
-                                         "numero di schede presenti in archivio.\r\n\r\nSi vuole esportare i dati adesso?");
-const QString kDomanda2 =
-    QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
+const QString kDomanda1
+    = QStringLiteral("L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del "
+                     "numero di schede presenti in archivio.\r\n\r\nSi vuole esportare i dati adesso?");
+const QString kDomanda2 = QStringLiteral(
+    "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
 const QString kErrore = QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che "
                                        "il file di Excel non sia già aperto.");
 
 void muoviSu(QWidget* w)
 {
-    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(
+        QEvent::MouseMove, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &move);
 }
 
@@ -71,10 +72,7 @@ private:
         m_form->show();
         return m_form.get();
     }
-    ui::GrigliaSchede* griglia() const
-    {
-        return m_form->findChild<ui::GrigliaSchede*>(QStringLiteral("grdRecords"));
-    }
+    ui::GrigliaSchede* griglia() const { return m_form->findChild<ui::GrigliaSchede*>(QStringLiteral("grdRecords")); }
     QString cella(int row, int column) const { return griglia()->model()->index(row, column).data().toString(); }
     void clic(const char* name) const
     {
@@ -97,7 +95,7 @@ private:
         a[Attivita] = QStringLiteral("nuoto");
         TScheda b = scheda("Neri Paola", "02/05/2024", "70,00", "seconda");
         TScheda c = scheda("", "03/05/2024", "69,80", "terza");
-        return {a, b, c};
+        return { a, b, c };
     }
 
 private slots:
@@ -124,12 +122,12 @@ private slots:
         QCOMPARE(w->size(), QSize(862, 560));
         QCOMPARE(w->findChild<QWidget*>(QStringLiteral("panContainer"))->size(), QSize(837, 533));
         QCOMPARE(griglia()->geometry(), QRect(8, 80, 821, 409));
-        for (const char* name : {"shpSfondo", "imgLogo", "icoHand", "cmdEsporta", "cmdGuida", "cmdEsci", "shpInfo"})
+        for (const char* name : { "shpSfondo", "imgLogo", "icoHand", "cmdEsporta", "cmdGuida", "cmdEsci", "shpInfo" })
             QVERIFY2(w->findChild<QWidget*>(QLatin1String(name)), name);
-        for (const char* name : {"cmdEsporta", "cmdGuida", "cmdEsci"})
+        for (const char* name : { "cmdEsporta", "cmdGuida", "cmdEsci" })
             QCOMPARE(w->findChild<QWidget*>(QLatin1String(name))->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("panInfo"))->text(),
-                 QStringLiteral("Esportazione archivio in Microsoft Excel."));
+            QStringLiteral("Esportazione archivio in Microsoft Excel."));
         QCOMPARE(griglia()->verticalHeader()->defaultSectionSize(), 21);
         QVERIFY(griglia()->alternatingRowColors());
     }
@@ -141,31 +139,37 @@ private slots:
         QTest::addColumn<QString>("titolo");
         QTest::addColumn<int>("larghezza");
         QTest::addColumn<bool>("modificabile");
-        const struct { const char* nome; const char* titolo; int w; bool e; } table[] = {
-            {"colNum", "N.", 60, false},
-            {"colPaziente", "Cognome e nome", 220, false},
-            {"colSesso", "Sesso", 80, true},
-            {"colDataNasc", "Data di nascita", 140, false},
-            {"colStatura", "Statura in cm", 140, false},
-            {"colRecapito", "Recapito telefonico", 180, true},
-            {"colPeso", "Peso rilevato", 140, false},
-            {"colData", "Data rilevamento", 140, false},
-            {"colObiettivo", "Peso obiettivo", 140, false},
-            {"colDifferenza", "Differenza", 140, true},
-            {"colColazione", "Colazione", 300, true},
-            {"colColKcal", "Kcal colazione", 140, false},
-            {"colSpuntino", "Spuntino", 300, true},
-            {"colSpuKcal", "Kcal spuntino", 140, true},
-            {"colPranzo", "Pranzo", 300, false},
-            {"colPraKcal", "Kcal pranzo", 140, true},
-            {"colMerenda", "Merenda", 300, true},
-            {"colMerKcal", "Kcal merenda", 140, true},
-            {"colCena", "Cena", 300, true},
-            {"colCenKcal", "Kcal cena", 140, true},
-            {"colTotKcal", "Totale kcal", 140, false},
-            {"coAttivita", "Attività fisica praticata", 300, true},
-            {"colGirovita", "Girovita", 140, true},
-            {"coNote", "Note", 300, true},
+        const struct
+        {
+            const char* nome;
+            const char* titolo;
+            int w;
+            bool e;
+        } table[] = {
+            { "colNum", "N.", 60, false },
+            { "colPaziente", "Cognome e nome", 220, false },
+            { "colSesso", "Sesso", 80, true },
+            { "colDataNasc", "Data di nascita", 140, false },
+            { "colStatura", "Statura in cm", 140, false },
+            { "colRecapito", "Recapito telefonico", 180, true },
+            { "colPeso", "Peso rilevato", 140, false },
+            { "colData", "Data rilevamento", 140, false },
+            { "colObiettivo", "Peso obiettivo", 140, false },
+            { "colDifferenza", "Differenza", 140, true },
+            { "colColazione", "Colazione", 300, true },
+            { "colColKcal", "Kcal colazione", 140, false },
+            { "colSpuntino", "Spuntino", 300, true },
+            { "colSpuKcal", "Kcal spuntino", 140, true },
+            { "colPranzo", "Pranzo", 300, false },
+            { "colPraKcal", "Kcal pranzo", 140, true },
+            { "colMerenda", "Merenda", 300, true },
+            { "colMerKcal", "Kcal merenda", 140, true },
+            { "colCena", "Cena", 300, true },
+            { "colCenKcal", "Kcal cena", 140, true },
+            { "colTotKcal", "Totale kcal", 140, false },
+            { "coAttivita", "Attività fisica praticata", 300, true },
+            { "colGirovita", "Girovita", 140, true },
+            { "coNote", "Note", 300, true },
         };
         int i = 0;
         for (const auto& c : table)
@@ -212,8 +216,11 @@ private slots:
             record.replace(o + 1, bytes.size(), bytes);
         };
         scrivi(Paziente, QByteArray("\t  Verdi \x80 \xE0 \x01"), 14);
-        scrivi(Sesso, QByteArray("FX"), 200);                     // length above the capacity of 1
-        scrivi(Note, QByteArray(" \x93" "citato\x94 \x81  "), 12);
+        scrivi(Sesso, QByteArray("FX"), 200); // length above the capacity of 1
+        scrivi(Note,
+            QByteArray(" \x93"
+                       "citato\x94 \x81  "),
+            12);
         scrivi(Colazione_G1, QByteArray(250, 'c'), 250);
         {
             QFile f(percorso());
@@ -245,10 +252,10 @@ private slots:
     {
         apri(treSchede());
         clic("cmdEsporta");
-        QCOMPARE(testiMostrati(), QStringList({kDomanda1, kDomanda2}));
+        QCOMPARE(testiMostrati(), QStringList({ kDomanda1, kDomanda2 }));
         QCOMPARE(m_messaggi.mostrati[0].tipo, TipoMessaggio::Conferma);
         QCOMPARE(m_messaggi.mostrati[1].tipo, TipoMessaggio::Conferma);
-        QCOMPARE(m_shell.aperti, QStringList{QLatin1Char('"') + fileXls() + QLatin1Char('"')});
+        QCOMPARE(m_shell.aperti, QStringList { QLatin1Char('"') + fileXls() + QLatin1Char('"') });
         QVERIFY(m_form->isVisible());
 
         const QByteArray bytes = contenuto(fileXls());
@@ -274,7 +281,7 @@ private slots:
         clic("cmdEsporta");
         QBuffer atteso;
         atteso.open(QIODevice::WriteOnly);
-        QVERIFY(esportazione::ScriviFoglio(&atteso, QList<QStringList>{}));
+        QVERIFY(esportazione::ScriviFoglio(&atteso, QList<QStringList> {}));
         QCOMPARE(contenuto(fileXls()), atteso.data());
         QCOMPARE(contenuto(fileXls()).count("<tr>"), 1);
     }
@@ -322,7 +329,7 @@ private slots:
         old.close();
         m_messaggi.rispondi(Risposta::No);
         clic("cmdEsporta");
-        QCOMPARE(testiMostrati(), QStringList{kDomanda1});
+        QCOMPARE(testiMostrati(), QStringList { kDomanda1 });
         QCOMPARE(contenuto(fileXls()), QByteArray("vecchio"));
         QVERIFY(m_shell.aperti.isEmpty());
     }
@@ -333,7 +340,7 @@ private slots:
         m_messaggi.rispondi(Risposta::Si);
         m_messaggi.rispondi(Risposta::No);
         clic("cmdEsporta");
-        QCOMPARE(testiMostrati(), QStringList({kDomanda1, kDomanda2}));
+        QCOMPARE(testiMostrati(), QStringList({ kDomanda1, kDomanda2 }));
         QVERIFY(contenuto(fileXls()).endsWith("</html>"));
         QVERIFY(m_shell.aperti.isEmpty());
         QVERIFY(m_form->isVisible());
@@ -344,7 +351,7 @@ private slots:
         apri(treSchede());
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Diario_Pesalibro.xls")));
         clic("cmdEsporta");
-        QCOMPARE(testiMostrati(), QStringList({kDomanda1, kErrore}));
+        QCOMPARE(testiMostrati(), QStringList({ kDomanda1, kErrore }));
         QCOMPARE(m_messaggi.mostrati[1].tipo, TipoMessaggio::Semplice);
         QVERIFY(m_shell.aperti.isEmpty());
         QVERIFY(m_form->isVisible());
@@ -357,7 +364,7 @@ private slots:
         m_form.reset();
         EditorFinto altro;
         altro.file = cartella() + QStringLiteral("Gialli.dia");
-        QVERIFY(scriviArchivio(altro.file, {scheda("Gialli Ugo", "07/05/2024", "90,00")}));
+        QVERIFY(scriviArchivio(altro.file, { scheda("Gialli Ugo", "07/05/2024", "90,00") }));
         TfrmExpDiario w(nullptr, &altro); // the program folder taken from the archive's folder
         w.show();
         QCOMPARE(w.fileEsportazione(), fileXls());
@@ -365,7 +372,7 @@ private slots:
         const QByteArray bytes = contenuto(fileXls());
         QVERIFY(bytes.contains(">Gialli Ugo<"));
         QVERIFY(!bytes.contains("Neri"));
-        QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("*.xls")}), QStringList{"Diario_Pesalibro.xls"});
+        QCOMPARE(QDir(m_dir->path()).entryList({ QStringLiteral("*.xls") }), QStringList { "Diario_Pesalibro.xls" });
     }
 
     void archivioIlleggibileGrigliaVuota()
@@ -381,14 +388,22 @@ private slots:
     {
         QTest::addColumn<QString>("controllo");
         QTest::addColumn<QString>("testo");
-        QTest::newRow("cmdEsporta") << "cmdEsporta" << "Esporta l'archivio in formato Microsoft Excel.";
-        QTest::newRow("cmdGuida") << "cmdGuida" << "Visualizza la pagina della guida sensibile al contesto.";
-        QTest::newRow("cmdEsci") << "cmdEsci" << "Esci da questo ambiente di lavoro.";
-        QTest::newRow("panContainer") << "panContainer" << "";
-        QTest::newRow("grdRecords") << "grdRecords" << "";
-        QTest::newRow("shpSfondo") << "shpSfondo" << "";
-        QTest::newRow("shpInfo") << "shpInfo" << "";
-        QTest::newRow("finestra") << "frmExpDiario" << "";
+        QTest::newRow("cmdEsporta") << "cmdEsporta"
+                                    << "Esporta l'archivio in formato Microsoft Excel.";
+        QTest::newRow("cmdGuida") << "cmdGuida"
+                                  << "Visualizza la pagina della guida sensibile al contesto.";
+        QTest::newRow("cmdEsci") << "cmdEsci"
+                                 << "Esci da questo ambiente di lavoro.";
+        QTest::newRow("panContainer") << "panContainer"
+                                      << "";
+        QTest::newRow("grdRecords") << "grdRecords"
+                                    << "";
+        QTest::newRow("shpSfondo") << "shpSfondo"
+                                   << "";
+        QTest::newRow("shpInfo") << "shpInfo"
+                                 << "";
+        QTest::newRow("finestra") << "frmExpDiario"
+                                  << "";
     }
     void suggerimenti()
     {
@@ -429,13 +444,12 @@ private slots:
         const QString folder = qEnvironmentVariable("PESALIBRO_SCREENSHOTS");
         if (folder.isEmpty())
             QSKIP("PESALIBRO_SCREENSHOTS not set");
-        const char* const pasti[][2] = {{"caffè e due fette biscottate", "pasta al pomodoro e insalata"},
-                                        {"yogurt e cereali", "riso con verdure"},
-                                        {"latte e fette biscottate", "minestrone e pane"}};
+        const char* const pasti[][2] = { { "caffè e due fette biscottate", "pasta al pomodoro e insalata" },
+            { "yogurt e cereali", "riso con verdure" }, { "latte e fette biscottate", "minestrone e pane" } };
         QList<TScheda> schede;
         for (int i = 0; i < 24; ++i) {
             TScheda s = scheda("Neri Paola", QStringLiteral("%1/05/2024").arg(i + 1, 2, 10, QLatin1Char('0')),
-                               QString::number(71.4 - i * 0.2, 'f', 2).replace('.', ','));
+                QString::number(71.4 - i * 0.2, 'f', 2).replace('.', ','));
             s[Sesso] = QStringLiteral("F");
             s[DataNasc] = QStringLiteral("12/09/1985");
             s[Statura] = QStringLiteral("165");

@@ -145,8 +145,8 @@ void TestGuida::diaryHelpIsTheSameFromThreeWindows()
     };
     QList<Visto> seen;
     ui::impostaGestoreModale([&](QDialog* d) {
-        seen.append({d->parentWidget(), d->findChild<QLabel*>(QStringLiteral("lblTitolo"))->text(),
-                     d->findChild<QPlainTextEdit*>(QStringLiteral("txtGuida"))->toPlainText()});
+        seen.append({ d->parentWidget(), d->findChild<QLabel*>(QStringLiteral("lblTitolo"))->text(),
+            d->findChild<QPlainTextEdit*>(QStringLiteral("txtGuida"))->toPlainText() });
     });
     QTest::mouseClick(crea.findChild<QWidget*>(QStringLiteral("imgGuida")), Qt::LeftButton);
     QTest::mouseClick(apri.findChild<QWidget*>(QStringLiteral("imgGuida")), Qt::LeftButton);
@@ -190,7 +190,7 @@ void TestGuida::pdfLinkQuotesTheProgramFolder()
     QTest::mouseClick(g.findChild<QWidget*>(QStringLiteral("imgPDF")), Qt::LeftButton);
     const QString expected = QLatin1Char('"') + m_cartella + QStringLiteral("/Guida.pdf\"");
     QVERIFY(expected.contains(QLatin1Char(' ')));
-    QCOMPARE(m_shell.aperti, (QList<QString>{expected, expected}));
+    QCOMPARE(m_shell.aperti, (QList<QString> { expected, expected }));
     QVERIFY(g.isVisible());
 }
 
@@ -240,7 +240,7 @@ void TestGuida::linkColours()
     QVERIFY(m_shell.aperti.isEmpty());
 
     // Any other button colours it the same way, and opens nothing.
-    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+    for (const Qt::MouseButton button : { Qt::RightButton, Qt::MiddleButton }) {
         QTest::mousePress(target, button, {}, inside);
         QCOMPARE(link->colore(), orange);
         QTest::mouseRelease(target, button, {}, inside);
@@ -253,7 +253,7 @@ void TestGuida::linkColours()
     QCOMPARE(link->colore(), orange);
     QTest::mouseRelease(target, Qt::LeftButton, {}, inside);
     QCOMPARE(link->colore(), blue);
-    QCOMPARE(m_shell.aperti, QList<QString>{command});
+    QCOMPARE(m_shell.aperti, QList<QString> { command });
     QVERIFY(d->isVisible());
 }
 

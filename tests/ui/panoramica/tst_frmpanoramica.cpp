@@ -3,7 +3,6 @@
 // With PESALIBRO_SCREENSHOTS=<folder> the window is saved there as panoramica.png.
 #include "common/Finti.h"
 #include "common/SeamGuard.h"
-#include "ui/avvio/TfrmAvvio.h"
 #include "data/Impostazioni.h"
 #include "data/Scheda.h"
 #include "export/CsvPanoramica.h"
@@ -11,6 +10,7 @@
 #include "platform/gui/SceltaFile.h"
 #include "stampa/Stampa.h"
 #include "ui/apriarchivio/TfrmApriArchivio.h"
+#include "ui/avvio/TfrmAvvio.h"
 #include "ui/common/Finestre.h"
 #include "ui/common/Modale.h"
 #include "ui/diario/TfrmDiario.h"
@@ -134,10 +134,9 @@ private slots:
         m_msg = FakeMessageBoxes();
         m_stampante = FakeStampante();
         m_scelta = SceltaFinta();
-        m_seams.emplace(Sostituti { .messaggi = &m_msg,
-            .stampante = &m_stampante,
-            .sceltaFile = &m_scelta,
-            .oggi = [] { return QDate(2025, 2, 20); } });
+        m_seams.emplace(Sostituti { .messaggi = &m_msg, .stampante = &m_stampante, .sceltaFile = &m_scelta, .oggi = [] {
+                                       return QDate(2025, 2, 20);
+                                   } });
         m_avvio = std::make_unique<TfrmAvvio>(m_fin);
         m_fin.frmAvvio = m_avvio.get();
         m_diario = std::make_unique<TfrmDiario>(m_fin);

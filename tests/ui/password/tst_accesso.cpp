@@ -10,25 +10,25 @@
 #include "ui/password/TfrmCambiaPassword.h"
 #include "ui/password/TfrmPassword.h"
 
+#include "common/Digita.h"
+#include "common/Riduci.h"
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QResource>
-#include <QSvgRenderer>
 #include <QPushButton>
+#include <QResource>
 #include <QSignalSpy>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
-#include "common/Digita.h"
-#include "common/Riduci.h"
 
 #include <QTest>
 
 #include <memory>
 
-#include <unistd.h>
 #include <optional>
+#include <unistd.h>
 
 using namespace pesalibro;
 
@@ -295,8 +295,8 @@ int differenza(const QImage& a, const QImage& b)
     for (int r = 0; r < x.height(); ++r)
         for (int c = 0; c < x.width(); ++c) {
             const QRgb p = x.pixel(c, r), q = y.pixel(c, r);
-            peggiore = std::max({peggiore, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                 std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            peggiore = std::max({ peggiore, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q)) });
         }
     return peggiore;
 }
@@ -310,7 +310,7 @@ void TestAccesso::logoIsDrawnFromItsReadyPicture()
     const QString svg = QStringLiteral(":/accesso/logo_login.svg");
     QSvgRenderer renderer(svg);
     QVERIFY(renderer.isValid());
-    for (int scala : {1, 2}) {
+    for (int scala : { 1, 2 }) {
         const QString nome = ui::pronta::risorsa(svg, scala);
         QVERIFY2(QFile::exists(nome), qPrintable(nome));
         const QImage pronta = ui::pronta::decodifica(QResource(nome).uncompressedData()).copy();
@@ -335,8 +335,7 @@ void TestAccesso::logoIsDrawnFromItsReadyPicture()
     disegnata.fill(Qt::transparent);
     logo->render(&disegnata, QPoint(), QRegion(), QWidget::DrawChildren);
     QVERIFY(logo->dallaPronta());
-    const QImage pronta =
-        ui::pronta::decodifica(QResource(ui::pronta::risorsa(svg, scala)).uncompressedData()).copy();
+    const QImage pronta = ui::pronta::decodifica(QResource(ui::pronta::risorsa(svg, scala)).uncompressedData()).copy();
     QCOMPARE(differenza(disegnata, pronta), 0);
 
     // At any other size the SVG is drawn, scaled to the place as before.
@@ -405,7 +404,7 @@ void TestAccesso::changeWindowComesAndGoes()
 
     // Every showing starts with three empty fields.
     apriCambio();
-    for (const char* name : {"txtPasswordOld", "txtPasswordNew", "txtConferma"})
+    for (const char* name : { "txtPasswordOld", "txtPasswordNew", "txtConferma" })
         QVERIFY(campo(m_cambio.get(), name)->text().isEmpty());
 }
 
@@ -444,7 +443,7 @@ void TestAccesso::returnWalksTheFieldsAndNeverConfirms()
     compilaCambio(QStringLiteral("parcheggiatore"), QStringLiteral("nuova"), QStringLiteral("nuova"));
     QLineEdit* old = campo(m_cambio.get(), "txtPasswordOld");
     old->setFocus();
-    const char* order[] = {"txtPasswordNew", "txtConferma", "txtPasswordOld", "txtPasswordNew"};
+    const char* order[] = { "txtPasswordNew", "txtConferma", "txtPasswordOld", "txtPasswordNew" };
     for (const char* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(next));

@@ -58,8 +58,8 @@ private:
     void doppioClicSu(int riga)
     {
         ui::ListaSchede* l = lista();
-        const QPoint at = riga >= 0 ? l->visualRect(l->model()->index(riga, 0)).center()
-                                    : QPoint(10, l->viewport()->height() - 5);
+        const QPoint at
+            = riga >= 0 ? l->visualRect(l->model()->index(riga, 0)).center() : QPoint(10, l->viewport()->height() - 5);
         QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
     }
 
@@ -69,7 +69,8 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         m_messaggi = FakeMessageBoxes();
         m_stampante = pesalibro::FakeStampante();
-        m_seams.emplace(Sostituti { .messaggi = &m_messaggi, .stampante = &m_stampante, .oggi = [] { return QDate(2024, 3, 9); } });
+        m_seams.emplace(
+            Sostituti { .messaggi = &m_messaggi, .stampante = &m_stampante, .oggi = [] { return QDate(2024, 3, 9); } });
         m_editor = EditorFinto();
         m_editor.file = QStringLiteral("  ") + percorso() + QStringLiteral(" ");
     }
@@ -93,9 +94,9 @@ private slots:
         QCOMPARE(l->palette().color(QPalette::Text), QColor(Qt::black));
         QCOMPARE(l->font().pointSize(), 12);
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblRigo03"))->text(),
-                 QStringLiteral("Fare doppio clic su una voce in elenco per richiamare la scheda"));
-        for (const char* name : {"imgLogo", "icoIstruzioni", "shpLente", "imgLente", "shpSfondo", "txtTrova",
-                                 "btnTrova", "shpLista", "btnChiudi", "btnStampa", "btnGrafico"})
+            QStringLiteral("Fare doppio clic su una voce in elenco per richiamare la scheda"));
+        for (const char* name : { "imgLogo", "icoIstruzioni", "shpLente", "imgLente", "shpSfondo", "txtTrova",
+                 "btnTrova", "shpLista", "btnChiudi", "btnStampa", "btnGrafico" })
             QVERIFY2(w->findChild<QWidget*>(QLatin1String(name)), name);
 
         QStringList order;
@@ -105,7 +106,7 @@ private slots:
                 order << next->objectName();
             next = next->nextInFocusChain();
         }
-        QCOMPARE(order, QStringList({"txtTrova", "lstRecords", "btnStampa", "btnGrafico", "btnTrova", "btnChiudi"}));
+        QCOMPARE(order, QStringList({ "txtTrova", "lstRecords", "btnStampa", "btnGrafico", "btnTrova", "btnChiudi" }));
     }
 
     void righeSaltanoPazienteVuoto()
@@ -117,7 +118,7 @@ private slots:
             scheda("Rossi Mario", "04/03/2024", "80,50", "", "123456789012345"),
         };
         apri(schede);
-        QCOMPARE(lista()->righe(), QStringList({RigaElenco(schede[0]), RigaElenco(schede[3])}));
+        QCOMPARE(lista()->righe(), QStringList({ RigaElenco(schede[0]), RigaElenco(schede[3]) }));
         QCOMPARE(lista()->rigaSelezionata(), -1);
         // Rows are 1600 pixels wide: the list scrolls sideways.
         QCOMPARE(lista()->visualRect(lista()->model()->index(0, 0)).width(), 1600);
@@ -146,32 +147,33 @@ private slots:
     void ricerca_data()
     {
         QTest::addColumn<int>("selezioneIniziale");
-        QTest::addColumn<QStringList>("testi");   // typed before each press of Trova
+        QTest::addColumn<QStringList>("testi"); // typed before each press of Trova
         QTest::addColumn<QList<int>>("selezioni"); // the selected row after each press
 
-        QTest::newRow("nuova ricerca parte dall'alto") << 3 << QStringList{"pranzo"} << QList<int>{1};
-        QTest::newRow("nuova ricerca prova per prima la riga in cima") << 2 << QStringList{"colazione"}
-                                                                      << QList<int>{0};
-        QTest::newRow("ripetuta: avanza e ricomincia") << -1 << QStringList{"pranzo", "pranzo", "pranzo", "pranzo"}
-                                                      << QList<int>{1, 2, 4, 1};
-        QTest::newRow("maiuscole trovano minuscole") << -1 << QStringList{"PRANZO", "PrAnZo"} << QList<int>{1, 2};
-        QTest::newRow("testo cambiato riparte dall'alto") << -1 << QStringList{"pranzo", "pranzo", "cena"}
-                                                         << QList<int>{1, 2, 0};
-        QTest::newRow("unica corrispondenza resta selezionata") << -1 << QStringList{"unica", "unica", "unica"}
-                                                               << QList<int>{3, 3, 3};
-        QTest::newRow("maiuscola accentata non trova la minuscola") << 2 << QStringList{"ÀNCORA", "àNCORA"}
-                                                                   << QList<int>{2, 3};
-        QTest::newRow("nessuna corrispondenza seleziona la prima") << -1 << QStringList{"zucchero"} << QList<int>{0};
-        QTest::newRow("nessuna corrispondenza non sposta") << 2 << QStringList{"zucchero", "zucchero"}
-                                                          << QList<int>{2, 2};
-        QTest::newRow("testo vuoto non trova niente") << -1 << QStringList{"", ""} << QList<int>{0, 0};
-        QTest::newRow("spazi non rifilati") << 2 << QStringList{"abbondanti "} << QList<int>{2};
-        QTest::newRow("parola dei testi fissi in ogni riga") << 2 << QStringList{"PESO", "Peso", "peso"}
-                                                            << QList<int>{0, 1, 2};
-        QTest::newRow("inizia con un segno") << -1 << QStringList{"; nota"} << QList<int>{3};
-        QTest::newRow("in fondo alla riga") << 2 << QStringList{"ANTI"} << QList<int>{0};
-        QTest::newRow("prima lettera maiuscola e minuscola alternate") << -1 << QStringList{"ra pranzo"}
-                                                                       << QList<int>{4};
+        QTest::newRow("nuova ricerca parte dall'alto") << 3 << QStringList { "pranzo" } << QList<int> { 1 };
+        QTest::newRow("nuova ricerca prova per prima la riga in cima")
+            << 2 << QStringList { "colazione" } << QList<int> { 0 };
+        QTest::newRow("ripetuta: avanza e ricomincia")
+            << -1 << QStringList { "pranzo", "pranzo", "pranzo", "pranzo" } << QList<int> { 1, 2, 4, 1 };
+        QTest::newRow("maiuscole trovano minuscole") << -1 << QStringList { "PRANZO", "PrAnZo" } << QList<int> { 1, 2 };
+        QTest::newRow("testo cambiato riparte dall'alto")
+            << -1 << QStringList { "pranzo", "pranzo", "cena" } << QList<int> { 1, 2, 0 };
+        QTest::newRow("unica corrispondenza resta selezionata")
+            << -1 << QStringList { "unica", "unica", "unica" } << QList<int> { 3, 3, 3 };
+        QTest::newRow("maiuscola accentata non trova la minuscola")
+            << 2 << QStringList { "ÀNCORA", "àNCORA" } << QList<int> { 2, 3 };
+        QTest::newRow("nessuna corrispondenza seleziona la prima")
+            << -1 << QStringList { "zucchero" } << QList<int> { 0 };
+        QTest::newRow("nessuna corrispondenza non sposta")
+            << 2 << QStringList { "zucchero", "zucchero" } << QList<int> { 2, 2 };
+        QTest::newRow("testo vuoto non trova niente") << -1 << QStringList { "", "" } << QList<int> { 0, 0 };
+        QTest::newRow("spazi non rifilati") << 2 << QStringList { "abbondanti " } << QList<int> { 2 };
+        QTest::newRow("parola dei testi fissi in ogni riga")
+            << 2 << QStringList { "PESO", "Peso", "peso" } << QList<int> { 0, 1, 2 };
+        QTest::newRow("inizia con un segno") << -1 << QStringList { "; nota" } << QList<int> { 3 };
+        QTest::newRow("in fondo alla riga") << 2 << QStringList { "ANTI" } << QList<int> { 0 };
+        QTest::newRow("prima lettera maiuscola e minuscola alternate")
+            << -1 << QStringList { "ra pranzo" } << QList<int> { 4 };
     }
     void ricerca()
     {
@@ -196,17 +198,17 @@ private slots:
 
     void ricercaSuListaVuota()
     {
-        apri({scheda("", "01/03/2024", "82,00")});
+        apri({ scheda("", "01/03/2024", "82,00") });
         trova(QStringLiteral("peso"));
         QCOMPARE(m_messaggi.mostrati.size(), 1);
         QCOMPARE(m_messaggi.mostrati[0].tipo, TipoMessaggio::Semplice);
         QCOMPARE(m_messaggi.mostrati[0].testo,
-                 QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
+            QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
     }
 
     void invioPassaATrovaSenzaCercare()
     {
-        apri({scheda("Rossi", "01/03/2024", "82,00", "pranzo")});
+        apri({ scheda("Rossi", "01/03/2024", "82,00", "pranzo") });
         QApplication::setActiveWindow(m_form.get());
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
         auto* txtTrova = m_form->findChild<QLineEdit*>(QStringLiteral("txtTrova"));
@@ -225,7 +227,7 @@ private slots:
 
     void invioNellaListaNonFaNulla()
     {
-        apri({scheda("Rossi", "01/03/2024", "82,00"), scheda("Bianchi", "02/03/2024", "64,00")});
+        apri({ scheda("Rossi", "01/03/2024", "82,00"), scheda("Bianchi", "02/03/2024", "64,00") });
         QApplication::setActiveWindow(m_form.get());
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
         lista()->setFocus(Qt::TabFocusReason);
@@ -245,7 +247,7 @@ private slots:
         for (int c = 0; c < kNumeroCampi; ++c)
             if (piena[c].isEmpty())
                 piena[c] = QStringLiteral("v%1").arg(c);
-        apri({scheda("Bianchi Anna", "04/03/2024", "65,00"), piena, scheda("Bianchi Anna", "06/03/2024", "64,00")});
+        apri({ scheda("Bianchi Anna", "04/03/2024", "65,00"), piena, scheda("Bianchi Anna", "06/03/2024", "64,00") });
         doppioClicSu(1);
         QVERIFY(!m_form->isVisible());
         for (int c = 0; c < kNumeroCampi; ++c)
@@ -266,8 +268,8 @@ private slots:
         c[Colazione_G1] = QStringLiteral("terza senza nome");
         TScheda altra = scheda("Rossi Mario", "02/03/2024", "81,00");
 
-        for (int row : {0, 1}) {
-            apri({a, b, altra, c, altra});
+        for (int row : { 0, 1 }) {
+            apri({ a, b, altra, c, altra });
             QCOMPARE(lista()->numeroRighe(), 4);
             QCOMPARE(lista()->righe()[0], lista()->righe()[1]);
             doppioClicSu(row);
@@ -296,7 +298,7 @@ private slots:
         voluta[Colazione_G1] = QStringLiteral("questa");
         TScheda stessaData = scheda("Rossi", data, "81,00", "altra");
         TScheda altraData = scheda("Rossi", "09/09/2024", "82,00", "voluta");
-        apri({stessaData, voluta, altraData, stessaData});
+        apri({ stessaData, voluta, altraData, stessaData });
         QCOMPARE(lista()->numeroRighe(), 4);
         doppioClicSu(1);
         QCOMPARE(m_editor.campi[Colazione_G1], QStringLiteral("questa"));
@@ -326,7 +328,7 @@ private slots:
 
     void richiamoSenzaSelezioneChiudeInSilenzio()
     {
-        apri({scheda("Rossi", "01/03/2024", "82,00")});
+        apri({ scheda("Rossi", "01/03/2024", "82,00") });
         doppioClicSu(-1); // below the only row
         QVERIFY(!m_form->isVisible());
         QCOMPARE(m_editor.scritture, 0);
@@ -336,7 +338,7 @@ private slots:
 
     void richiamoConArchivioSparitoChiudeInSilenzio()
     {
-        apri({scheda("Rossi", "01/03/2024", "82,00")});
+        apri({ scheda("Rossi", "01/03/2024", "82,00") });
         lista()->selezionaRiga(0);
         QVERIFY(QFile::remove(percorso()));
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Rossi.dia")));
@@ -348,7 +350,7 @@ private slots:
 
     void chiudi()
     {
-        apri({scheda("Rossi", "01/03/2024", "82,00")});
+        apri({ scheda("Rossi", "01/03/2024", "82,00") });
         QTest::keyClick(m_form.get(), Qt::Key_Escape);
         QVERIFY(m_form->isVisible());
         QTest::mouseClick(m_form->findChild<QPushButton*>(QStringLiteral("btnChiudi")), Qt::LeftButton);
@@ -362,7 +364,7 @@ private slots:
         QList<TScheda> schede;
         for (int i = 0; i < 60; ++i)
             schede << scheda("Rossi", QStringLiteral("%1/03/2024").arg(i % 28 + 1, 2, 10, QLatin1Char('0')), "80,00",
-                             QStringLiteral("nota %1").arg(i), "123456789012345");
+                QStringLiteral("nota %1").arg(i), "123456789012345");
         schede[7][Paziente].clear();
         apri(schede);
         m_editor.nome = QStringLiteral("  Diario di Mario ");
@@ -381,7 +383,7 @@ private slots:
         QCOMPARE(r.title, QStringLiteral("Riepilogo dati"));
         QVERIFY(r.pages.size() >= 2);
         QCOMPARE(r.pages.first().orientation, QPageLayout::Landscape);
-        QCOMPARE(r.pages.first().find(QStringLiteral("txtTitolo"))->text(), QStringList{"Diario di Mario"});
+        QCOMPARE(r.pages.first().find(QStringLiteral("txtTitolo"))->text(), QStringList { "Diario di Mario" });
         QCOMPARE(righeStampate(r), lista()->righe());
         QCOMPARE(righeStampate(r).size(), 59);
         QVERIFY(righeStampate(r)[0].contains(QStringLiteral("Tot. kcal: 1234567890  Vita")));
@@ -393,7 +395,7 @@ private slots:
         const report::PreparedItem* footer = r.pages.last().find(QStringLiteral("txtPagina"));
         QVERIFY(footer);
         QCOMPARE(footer->text(),
-                 QStringList{QStringLiteral("Stampa eseguita in data ") + impostazioni::testoData(QDate(2024, 3, 9))});
+            QStringList { QStringLiteral("Stampa eseguita in data ") + impostazioni::testoData(QDate(2024, 3, 9)) });
         const report::PreparedItem* last = r.pages.last().find(QStringLiteral("txtRiepilogo"));
         QVERIFY(footer->box.top() > last->lineSlot(last->count - 1).bottom());
     }
@@ -406,7 +408,7 @@ private slots:
         const report::PreparedReport& r = m_stampante.richieste.first();
         QCOMPARE(r.pages.size(), 1);
         QCOMPARE(righeStampate(r), QStringList());
-        QCOMPARE(r.pages[0].find(QStringLiteral("txtTitolo"))->text(), QStringList{"Diario di prova"});
+        QCOMPARE(r.pages[0].find(QStringLiteral("txtTitolo"))->text(), QStringList { "Diario di prova" });
         // Margin, title band, an empty band of 10 units, then the footer's box.
         const double top = 10 * report::kUnitaPerMm + 30.24 + 10 + 7.56;
         QVERIFY(qAbs(r.pages[0].find(QStringLiteral("txtPagina"))->box.top() - top) < 0.01);
@@ -418,14 +420,14 @@ private slots:
         const QString folder = qEnvironmentVariable("PESALIBRO_SCREENSHOTS");
         if (folder.isEmpty())
             QSKIP("PESALIBRO_SCREENSHOTS not set");
-        const char* const notes[] = {"colazione saltata", "", "pranzo al ristorante", "palestra", "", "cena leggera",
-                                     "buona giornata", "", "pranzo veloce", "compleanno di Anna", "", "nuoto"};
+        const char* const notes[] = { "colazione saltata", "", "pranzo al ristorante", "palestra", "", "cena leggera",
+            "buona giornata", "", "pranzo veloce", "compleanno di Anna", "", "nuoto" };
         QList<TScheda> schede;
         for (int i = 0; i < 22; ++i) {
             const double peso = 84.6 - i * 0.35;
             TScheda s = scheda("Rossi Mario", QStringLiteral("%1/03/2024").arg(i + 1, 2, 10, QLatin1Char('0')),
-                               QString::number(peso, 'f', 2).replace('.', ','), QString::fromUtf8(notes[i % 12]),
-                               QString::number(1650 + (i * 37) % 400));
+                QString::number(peso, 'f', 2).replace('.', ','), QString::fromUtf8(notes[i % 12]),
+                QString::number(1650 + (i * 37) % 400));
             s[Differenza] = QString::number(peso - 75.0, 'f', 2).replace('.', ',');
             s[Girovita] = QString::number(98 - i / 4);
             schede << s;
@@ -443,7 +445,7 @@ private slots:
 
     void apertura()
     {
-        QVERIFY(scriviArchivio(percorso(), {scheda("Rossi", "01/03/2024", "82,00", "una")}));
+        QVERIFY(scriviArchivio(percorso(), { scheda("Rossi", "01/03/2024", "82,00", "una") }));
         bool visto = false;
         ui::impostaGestoreModale([&](QDialog* d) {
             visto = true;

@@ -51,9 +51,8 @@ private:
         QList<TScheda> schede;
         for (int i = 0; i < 70; ++i)
             schede << scheda("Verdi Luca", QStringLiteral("%1/04/2024").arg(i % 30 + 1, 2, 10, QLatin1Char('0')),
-                             QStringLiteral("%1,00").arg(90 - i % 10),
-                             i % 9 ? QStringLiteral("nota [%1]").arg(i) : QString(),
-                             i % 5 ? QStringLiteral("1800") : QStringLiteral("123456789012345"));
+                QStringLiteral("%1,00").arg(90 - i % 10), i % 9 ? QStringLiteral("nota [%1]").arg(i) : QString(),
+                i % 5 ? QStringLiteral("1800") : QStringLiteral("123456789012345"));
         schede[4][Paziente] = QStringLiteral("  ");
         schede[11] = schede[10];
         schede[11][Cena_G1] = QStringLiteral("la seconda");
@@ -66,15 +65,13 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         m_messaggi = pesalibro::FakeMessageBoxes();
         m_stampante = pesalibro::FakeStampante();
-        m_seams.emplace(Sostituti { .messaggi = &m_messaggi, .stampante = &m_stampante, .oggi = [] { return QDate(2024, 4, 30); } });
+        m_seams.emplace(Sostituti {
+            .messaggi = &m_messaggi, .stampante = &m_stampante, .oggi = [] { return QDate(2024, 4, 30); } });
         m_editor = EditorFinto();
         m_editor.file = percorso();
         m_editor.nome = QStringLiteral("Verdi");
     }
-    void cleanup()
-    {
-        m_seams.reset();
-    }
+    void cleanup() { m_seams.reset(); }
 
     void finestra()
     {
@@ -86,7 +83,7 @@ private slots:
         QCOMPARE(lista(&w)->geometry(), QRect(20, 80, 906, 460));
         QVERIFY(!w.findChild<QLineEdit*>());
         QVERIFY(!w.findChild<QLabel*>(QStringLiteral("lblRigo03")));
-        for (const char* name : {"imgLogo", "shpLista", "btnStampa", "btnChiudi"})
+        for (const char* name : { "imgLogo", "shpLista", "btnStampa", "btnChiudi" })
             QVERIFY2(w.findChild<QWidget*>(QLatin1String(name)), name);
         // The archive of a missing diary is created, empty.
         QVERIFY(QFile::exists(percorso()));

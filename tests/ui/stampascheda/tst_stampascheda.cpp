@@ -26,7 +26,7 @@ public:
     void impostaCampo(int campo, const QString& testo) override { scheda[campo] = testo; }
     QString fileArchivio() const override { return QString(); }
     QString nomeDiario() const override { return nome; }
-    void impostaPosizione(qint64) override {}
+    void impostaPosizione(qint64) override { }
 
     TScheda scheda;
     QString nome;
@@ -120,7 +120,7 @@ void TestStampaScheda::finestraEPulsanti()
     auto* stampa = m_frm->findChild<QPushButton*>(QStringLiteral("btnStampa"));
     QCOMPARE(annulla->text(), QStringLiteral("Annulla"));
     QCOMPARE(stampa->text(), QStringLiteral("Stampa"));
-    for (QPushButton* b : {annulla, stampa}) {
+    for (QPushButton* b : { annulla, stampa }) {
         QCOMPARE(b->font().family(), QStringLiteral("Verdana"));
         QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
     }
