@@ -7,7 +7,7 @@ set -euo pipefail
 # not installed here. patchelf lets the portable install point the Qt libraries it carries at
 # each other (cmake/Portatile.cmake).
 PACKAGES=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
     libgl1-mesa-dev libxkbcommon-dev zlib1g-dev patchelf
     fonts-liberation fonts-dejavu-core fontconfig

@@ -1,0 +1,23 @@
+# Every C++ file of ours follows .clang-format: the check lists the files that do not.
+# Run as: cmake -DROOT=<checkout> -DCLANG_FORMAT=<program> -P Format.cmake
+if(NOT CLANG_FORMAT)
+    message(FATAL_ERROR "clang-format was not found when the build was configured (scripts/install-deps.sh installs it)")
+endif()
+set(sources "")
+foreach(folder src tests bench tools fuzz)
+    file(GLOB_RECURSE found ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)
+    list(APPEND sources ${found})
+endforeach()
+set(offenders "")
+foreach(f ${sources})
+    execute_process(COMMAND ${CLANG_FORMAT} --dry-run --Werror --style=file ${f}
+                    WORKING_DIRECTORY ${ROOT} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+        file(RELATIVE_PATH rel ${ROOT} ${f})
+        list(APPEND offenders ${rel})
+    endif()
+endforeach()
+if(offenders)
+    string(REPLACE ";" "\n  " text "${offenders}")
+    message(FATAL_ERROR "Not formatted as .clang-format says (run clang-format -i on them):\n  ${text}")
+endif()
