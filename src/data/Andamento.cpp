@@ -204,8 +204,10 @@ QList<double> Tendenza(const QList<Rilevazione>& punti)
 
 Andamento CalcolaAndamento(QList<Rilevazione> rilevazioni, int esclusi)
 {
-    std::stable_sort(rilevazioni.begin(), rilevazioni.end(),
-        [](const Rilevazione& a, const Rilevazione& b) { return a.data < b.data; });
+    // A diary is mostly kept in date order: then there is nothing to move.
+    const auto primaDi = [](const Rilevazione& a, const Rilevazione& b) { return a.data < b.data; };
+    if (!std::is_sorted(rilevazioni.cbegin(), rilevazioni.cend(), primaDi))
+        std::stable_sort(rilevazioni.begin(), rilevazioni.end(), primaDi);
     Andamento a;
     a.mediaMobile = MediaMobile(rilevazioni);
     a.tendenza = Tendenza(rilevazioni);

@@ -125,6 +125,16 @@ void LeggiScheda(FileSchede& f, qint64 k, char* buffer)
     f.posizione = k + 1;
 }
 
+void LeggiSchede(FileSchede& f, qint64 k, qint64 quante, char* buffer)
+{
+    blocca(f, LOCK_SH);
+    const qint64 at = k * kDimensioneScheda;
+    const qint64 byte = quante * kDimensioneScheda;
+    if (k < 0 || quante < 0 || (f.file().pos() != at && !f.file().seek(at)) || f.file().read(buffer, byte) != byte)
+        fail(QStringLiteral("Lettura non riuscita"), f.percorso());
+    f.posizione = k + quante;
+}
+
 QByteArray LeggiScheda(FileSchede& f, qint64 k)
 {
     QByteArray record(kDimensioneScheda, Qt::Uninitialized);

@@ -69,6 +69,10 @@ void ControllaMemoriaSchede(qint64 schede, qint64 bytePerScheda);
 QByteArray LeggiScheda(FileSchede& f, qint64 k);
 // Reads record k into buffer (kDimensioneScheda bytes) without allocating.
 void LeggiScheda(FileSchede& f, qint64 k, char* buffer);
+// Reads the `quante` records from k on into buffer (quante * kDimensioneScheda bytes) in one read,
+// under the same shared lock: a long diary is read in large blocks instead of record by record.
+// Throws when fewer are there.
+void LeggiSchede(FileSchede& f, qint64 k, qint64 quante, char* buffer);
 // Writes record k (0 <= k <= n), replacing it or adding it when k = n. The first write of an action
 // takes an exclusive advisory lock on the file, held until ChiudiSchede, so that two programs
 // sharing a diary never write at the same moment, nor read while the other writes. A lock held by

@@ -45,6 +45,7 @@ private slots:
     void overwriteKeepsCount();
     void incompleteTailIsIgnoredThenOverwritten();
     void readingPastTheEndFails();
+    void blockReads();
     void writingBeyondTheEndIsRefused();
     void openFailures_data();
     void openFailures();
@@ -131,6 +132,26 @@ void TestArchivio::readingPastTheEndFails()
     auto f = ApriSchede(m_path);
     QVERIFY_THROWS_EXCEPTION(ArchivioError, LeggiScheda(*f, 1));
     QVERIFY_THROWS_EXCEPTION(ArchivioError, LeggiScheda(*f, -1));
+    ChiudiSchede(*f);
+}
+
+void TestArchivio::blockReads()
+{
+    // Several records in one read, from any position; a block that runs past the last complete
+    // record (an incomplete tail included) fails rather than handing back a partial one.
+    writeBytes(m_path, recordFor(QStringLiteral("Uno")) + recordFor(QStringLiteral("Due"))
+            + recordFor(QStringLiteral("Tre")) + QByteArray(100, 'x'));
+    auto f = ApriSchede(m_path);
+    QByteArray blocco(3 * kDimensioneScheda, Qt::Uninitialized);
+    LeggiSchede(*f, 1, 2, blocco.data());
+    QCOMPARE(DecodificaScheda(blocco.left(kDimensioneScheda))[Paziente], QStringLiteral("Due"));
+    QCOMPARE(DecodificaScheda(blocco.mid(kDimensioneScheda, kDimensioneScheda))[Paziente], QStringLiteral("Tre"));
+    QCOMPARE(f->posizione, 3);
+    LeggiSchede(*f, 0, 3, blocco.data());
+    QCOMPARE(DecodificaScheda(blocco.left(kDimensioneScheda))[Paziente], QStringLiteral("Uno"));
+    QCOMPARE(DecodificaScheda(blocco.mid(2 * kDimensioneScheda))[Paziente], QStringLiteral("Tre"));
+    QVERIFY_THROWS_EXCEPTION(ArchivioError, LeggiSchede(*f, 2, 2, blocco.data()));
+    QVERIFY_THROWS_EXCEPTION(ArchivioError, LeggiSchede(*f, -1, 1, blocco.data()));
     ChiudiSchede(*f);
 }
 

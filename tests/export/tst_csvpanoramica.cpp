@@ -43,6 +43,36 @@ private slots:
         QCOMPARE(buffer.data(), attesi);
     }
 
+    // A name a spreadsheet would take for a formula stays text: an apostrophe in front, inside
+    // quotes. Numbers keep their sign and stay numbers.
+    void nomeComeFormula_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QByteArray>("attesa");
+        QTest::newRow("uguale") << QStringLiteral("=1+1") << QByteArray("\"'=1+1\";3;;;;;;-1,20;;\r\n");
+        QTest::newRow("meno") << QStringLiteral("-Rossi") << QByteArray("\"'-Rossi\";3;;;;;;-1,20;;\r\n");
+        QTest::newRow("piu") << QStringLiteral("+39 Bianchi") << QByteArray("\"'+39 Bianchi\";3;;;;;;-1,20;;\r\n");
+        QTest::newRow("chiocciola") << QStringLiteral("@SUM(A1)") << QByteArray("\"'@SUM(A1)\";3;;;;;;-1,20;;\r\n");
+        QTest::newRow("tabulazione") << QStringLiteral("\t=1") << QByteArray("\"'\t=1\";3;;;;;;-1,20;;\r\n");
+        QTest::newRow("ritorno, con punto e virgola")
+            << QStringLiteral("\r=1;2") << QByteArray("\"'\r=1;2\";3;;;;;;-1,20;;\r\n");
+        QTest::newRow("segno dentro il nome") << QStringLiteral("Rossi-Bianchi=1")
+                                              << QByteArray("Rossi-Bianchi=1;3;;;;;;-1,20;;\r\n");
+    }
+
+    void nomeComeFormula()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QByteArray, attesa);
+        Riga r;
+        r.nome = nome;
+        r.schede = 3;
+        r.variazione30 = -1.2;
+        const QByteArray csv = Csv({ r });
+        const qsizetype inizio = csv.indexOf("\r\n") + 2;
+        QCOMPARE(csv.mid(inizio), attesa);
+    }
+
     void scritturaRifiutata()
     {
         QByteArray dati;

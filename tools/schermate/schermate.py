@@ -41,6 +41,7 @@ DIALOGHI = {
     "stampadiario": (r"^ Stampa diario Pesalibro$", "btnChiudi"),
     "stampascheda": (r"^ Stampa scheda$", "btnAnnulla"),
     "versioni": (r"^ Pesalibro - Versioni precedenti$", "btnChiudi"),
+    "panoramica": (r"^ Panoramica dei diari$", "btnChiudi"),
     "esporta": (r"^ Esporta diario alimentare in Microsoft Excel$", "cmdEsci"),
     "imc": (r"^ Calcolo Indice di Massa Corporea \(I\.M\.C\.\)$", "btnChiudi"),
 }
@@ -104,6 +105,7 @@ class Giro:
         ui.wait_control(apri, "lstFiles", lambda c: c["riga"] == 1, "the second diary to be chosen")
         self.foto("apri", apri, whole_screen=True)
         self.dialogo("versioni", apri, "btnVersioni")  # the sample diary has copies
+        self.dialogo("panoramica", apri, "btnPanoramica")
         ui.click(apri, "btnApri")
 
         diario = ui.wait_window(DIARIO)

@@ -21,6 +21,8 @@
 #include <QGraphicsScene>
 #include <QLegend>
 #include <QLineSeries>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -53,6 +55,8 @@ const QColor kColoriFasce[] = { QColor(0xE6, 0xDC, 0xF2), QColor(0xDC, 0xEA, 0xF
 // Diaries of up to this many sheets are read as the window is built; longer ones once it is on
 // screen, so that it appears at once whatever the diary's length.
 constexpr qint64 kSchedeSubito = 5000;
+// Records read at a time.
+constexpr qint64 kSchedePerBlocco = 480;
 
 // The card that holds the two charts, and the charts' places on it.
 const QRect kRiquadro(8, 80, 948, 520);
@@ -84,22 +88,31 @@ class Istanti
 public:
     double operator()(const QDate& d)
     {
-        const int mese = d.year() * 12 + d.month();
-        if (mese != m_mese) {
-            m_mese = mese;
+        // The month is known by its days' numbers: no calendar arithmetic for the dates within it.
+        const qint64 giorno = d.toJulianDay();
+        if (giorno < m_primoDelMese || giorno > m_ultimoDelMese) {
             const QDate primo(d.year(), d.month(), 1);
-            m_scarto = scarto(primo);
-            m_costante = m_scarto == scarto(primo.addDays(primo.daysInMonth() - 1));
+            const qint64 primoGiorno = primo.toJulianDay();
+            // Dates come mostly in order: the last day of the month before is already known, and
+            // is compared instead of the first day of this one.
+            const qint64 inizio = primoGiorno == m_ultimoDelMese + 1 ? m_scartoFine : scarto(primo);
+            m_primoDelMese = primoGiorno;
+            m_ultimoDelMese = primoGiorno + primo.daysInMonth() - 1;
+            m_scartoFine = scarto(QDate::fromJulianDay(m_ultimoDelMese));
+            m_scarto = inizio;
+            m_costante = inizio == m_scartoFine;
         }
         const qint64 s = m_costante ? m_scarto : scarto(d);
-        return double((d.toJulianDay() - kGiornoEpoca) * 86400000 + 12 * 3600000 - s * 1000);
+        return double((giorno - kGiornoEpoca) * 86400000 + 12 * 3600000 - s * 1000);
     }
 
 private:
     static qint64 scarto(const QDate& d) { return QDateTime(d, QTime(12, 0)).offsetFromUtc(); }
     static constexpr qint64 kGiornoEpoca = 2440588; // 1 January 1970
-    int m_mese = -1;
+    qint64 m_primoDelMese = 1;
+    qint64 m_ultimoDelMese = 0;
     qint64 m_scarto = 0;
+    qint64 m_scartoFine = 0; // at the last day of the month
     bool m_costante = true;
 };
 
@@ -282,13 +295,52 @@ protected:
             punti << QPointF(area.left() + (p.x() - x0) / (x1 - x0) * area.width(), y(p.y()));
         painter->save();
         painter->setClipRect(area.adjusted(-3, -3, 3, 3));
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(kColoreRilevato, 4.5, Qt::SolidLine, Qt::RoundCap));
-        painter->drawPoints(punti);
+        if (punti.size() > area.width() && painter->paintEngine()->type() == QPaintEngine::Raster)
+            timbraPunti(painter, punti);
+        else {
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(QPen(kColoreRilevato, kDiametroPunto, Qt::SolidLine, Qt::RoundCap));
+            painter->drawPoints(punti);
+        }
         painter->restore();
     }
 
 private:
+    static constexpr double kDiametroPunto = 4.5;
+
+    // Many dots on the screen: a dot drawn once and stamped at each whole pixel, once a pixel. Round
+    // dots stroked one by one cost many times more, and where thousands overlap nobody sees the
+    // fraction of a pixel. Printing and the picture keep the drawn dots.
+    void timbraPunti(QPainter* painter, const QPolygonF& punti)
+    {
+        const qreal dpr = painter->device()->devicePixelRatioF();
+        const int lato = 6; // logical pixels, the dot centred on (3, 3)
+        if (m_timbro.isNull() || m_timbro.devicePixelRatio() != dpr) {
+            m_timbro = QImage(QSize(lato, lato) * dpr, QImage::Format_ARGB32_Premultiplied);
+            m_timbro.setDevicePixelRatio(dpr);
+            m_timbro.fill(Qt::transparent);
+            QPainter p(&m_timbro);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(kColoreRilevato);
+            p.drawEllipse(QPointF(lato / 2.0, lato / 2.0), kDiametroPunto / 2, kDiametroPunto / 2);
+        }
+        const QRect fuori = painter->clipBoundingRect().toAlignedRect();
+        if (fuori.isEmpty())
+            return;
+        std::vector<bool> fatto(size_t(fuori.width()) * size_t(fuori.height()), false);
+        for (const QPointF& q : punti) {
+            const int x = int(std::lround(q.x())), y = int(std::lround(q.y()));
+            if (!fuori.contains(x, y))
+                continue;
+            const size_t i = size_t(y - fuori.top()) * size_t(fuori.width()) + size_t(x - fuori.left());
+            if (fatto[i])
+                continue;
+            fatto[i] = true;
+            painter->drawImage(QPoint(x - lato / 2, y - lato / 2), m_timbro);
+        }
+    }
+
     template <class Y> void disegnaFasce(QPainter* painter, const QRectF& area, Y y)
     {
         if (m_fasce.isEmpty())
@@ -315,6 +367,7 @@ private:
     QValueAxis* m_asse;
     QList<andamento::FasciaPeso> m_fasce;
     QList<QPointF> m_rilevati;
+    QImage m_timbro;
 };
 
 // The kcal chart's view: draws the day bars itself, over the plot area, one filled rectangle a
@@ -332,6 +385,7 @@ public:
     void impostaBarre(QList<QPointF> barre)
     {
         m_barre = std::move(barre);
+        m_chiave = {};
         resetCachedContent();
         viewport()->update();
     }
@@ -347,18 +401,14 @@ protected:
         const double lo = m_asse->min(), hi = m_asse->max();
         if (m_barre.size() < 4 || !(x1 > x0) || !(hi > lo) || area.isEmpty())
             return;
-        // The tallest bar of each pixel column, then one rectangle per run of equal heights.
-        std::vector<int> alto(size_t(area.width()), -1);
-        for (qsizetype i = 0; i + 3 < m_barre.size(); i += 4) {
-            const double sinistra = (m_barre.at(i).x() - x0) / (x1 - x0) * area.width();
-            const double destra = (m_barre.at(i + 3).x() - x0) / (x1 - x0) * area.width();
-            const int h
-                = int(std::lround(std::clamp((m_barre.at(i + 1).y() - lo) / (hi - lo), 0.0, 1.0) * area.height()));
-            const int c0 = std::max(0, int(std::floor(sinistra)));
-            const int c1 = std::min(area.width() - 1, std::max(c0, int(std::ceil(destra)) - 1));
-            for (int c = c0; c <= c1; ++c)
-                alto[size_t(c)] = std::max(alto[size_t(c)], h);
+        // The tallest bar of each pixel column, then one rectangle per run of equal heights. The
+        // columns are worked out again only when the bars, the plot area or the scales change.
+        const Chiave chiave { area, x0, x1, lo, hi };
+        if (!(chiave == m_chiave)) {
+            m_chiave = chiave;
+            m_alto = colonne(area, x0, x1, lo, hi);
         }
+        const std::vector<int>& alto = m_alto;
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, false);
         for (int c = 0; c < area.width();) {
@@ -374,9 +424,34 @@ protected:
     }
 
 private:
+    struct Chiave
+    {
+        QRect area;
+        double x0 = 0, x1 = 0, lo = 0, hi = 0;
+        bool operator==(const Chiave&) const = default;
+    };
+
+    std::vector<int> colonne(const QRect& area, double x0, double x1, double lo, double hi) const
+    {
+        std::vector<int> alto(size_t(area.width()), -1);
+        for (qsizetype i = 0; i + 3 < m_barre.size(); i += 4) {
+            const double sinistra = (m_barre.at(i).x() - x0) / (x1 - x0) * area.width();
+            const double destra = (m_barre.at(i + 3).x() - x0) / (x1 - x0) * area.width();
+            const int h
+                = int(std::lround(std::clamp((m_barre.at(i + 1).y() - lo) / (hi - lo), 0.0, 1.0) * area.height()));
+            const int c0 = std::max(0, int(std::floor(sinistra)));
+            const int c1 = std::min(area.width() - 1, std::max(c0, int(std::ceil(destra)) - 1));
+            for (int c = c0; c <= c1; ++c)
+                alto[size_t(c)] = std::max(alto[size_t(c)], h);
+        }
+        return alto;
+    }
+
     QDateTimeAxis* m_date;
     QValueAxis* m_asse;
     QList<QPointF> m_barre;
+    Chiave m_chiave;
+    std::vector<int> m_alto;
 };
 
 TfrmAndamento::TfrmAndamento(QWidget* owner, EditorScheda* editor)
@@ -544,10 +619,24 @@ void TfrmAndamento::carica()
             file = ApriSchede(percorso);
             const qint64 n = NumeroSchede(*file);
             ControllaMemoriaSchede(n, qint64(sizeof(andamento::Rilevazione)));
-            char record[kDimensioneScheda];
-            for (qint64 k = 0; k < n; ++k) {
-                LeggiScheda(*file, k, record);
-                raccolta.aggiungi(record);
+            // About a megabyte a read: few system calls, and little memory whatever the diary's length.
+            const qint64 perBlocco = std::min<qint64>(n, kSchedePerBlocco);
+            QByteArray blocco(qsizetype(perBlocco) * kDimensioneScheda, Qt::Uninitialized);
+            for (qint64 k = 0; k < n; k += perBlocco) {
+                const qint64 quante = std::min(perBlocco, n - k);
+                try {
+                    LeggiSchede(*file, k, quante, blocco.data());
+                } catch (const ArchivioError&) {
+                    // The file was shortened while being read: the block's records that are
+                    // still there go into the chart, then the failure is told.
+                    for (qint64 i = 0; i < quante; ++i) {
+                        LeggiScheda(*file, k + i, blocco.data());
+                        raccolta.aggiungi(blocco.constData());
+                    }
+                    continue;
+                }
+                for (qint64 i = 0; i < quante; ++i)
+                    raccolta.aggiungi(blocco.constData() + i * kDimensioneScheda);
             }
             ChiudiSchede(*file);
         } catch (const ArchivioError& e) {
@@ -586,6 +675,10 @@ void TfrmAndamento::riempiGrafici()
 
     QList<QPointF> rilevato, tendenza, media, obiettivo, girovita, kcal;
     rilevato.reserve(punti.size());
+    tendenza.reserve(punti.size());
+    media.reserve(punti.size());
+    girovita.reserve(punti.size());
+    kcal.reserve(punti.size() * 4);
     Istanti istanteDi;
     double pesoMin = qInf(), pesoMax = -qInf(), vitaMin = qInf(), vitaMax = -qInf(), kcalMax = 0;
     std::optional<double> ultimoObiettivo;
@@ -606,8 +699,10 @@ void TfrmAndamento::riempiGrafici()
             // point where it starts, where it changes and where it ends.
             if (!ultimoObiettivo)
                 obiettivo.append(QPointF(x, *p.obiettivo));
-            else if (*ultimoObiettivo != *p.obiettivo)
-                obiettivo.append({ QPointF(x, *ultimoObiettivo), QPointF(x, *p.obiettivo) });
+            else if (*ultimoObiettivo != *p.obiettivo) {
+                obiettivo.append(QPointF(x, *ultimoObiettivo));
+                obiettivo.append(QPointF(x, *p.obiettivo));
+            }
             xUltimoObiettivo = x;
             ultimoObiettivo = p.obiettivo;
             pesoMin = std::min(pesoMin, *p.obiettivo);
@@ -625,8 +720,11 @@ void TfrmAndamento::riempiGrafici()
             if (!stessoGiorno || kcal.at(kcal.size() - 2).y() < *p.kcal) {
                 if (stessoGiorno)
                     kcal.remove(kcal.size() - 4, 4);
-                kcal.append({ QPointF(x - kMezzaBarra, 0), QPointF(x - kMezzaBarra, *p.kcal),
-                    QPointF(x + kMezzaBarra, *p.kcal), QPointF(x + kMezzaBarra, 0) });
+                // Point by point: a list of four made for each day would cost an allocation each.
+                kcal.append(QPointF(x - kMezzaBarra, 0));
+                kcal.append(QPointF(x - kMezzaBarra, *p.kcal));
+                kcal.append(QPointF(x + kMezzaBarra, *p.kcal));
+                kcal.append(QPointF(x + kMezzaBarra, 0));
             }
             kcalMax = std::max(kcalMax, *p.kcal);
         }
@@ -638,25 +736,30 @@ void TfrmAndamento::riempiGrafici()
         previsione = { QPointF(istanteDi(m_previsione.ultimo), m_previsione.ultimaTendenza),
             QPointF(istanteDi(m_previsione.arrivo), *m_previsione.obiettivo) };
     }
-    // Four points a pixel column at most: a long diary draws as fast as a short one.
+    // The scales first, while the series still hold what they held: every change of a range
+    // places each series' points anew, and then only the new points are placed, once.
+    impostaScala(m_assePeso, pesoMin, pesoMax, 1, 50, 100);
+    impostaScala(m_asseGirovita, vitaMin, vitaMax, 2, 60, 120);
+    impostaScala(m_asseKcal, 0, std::max(kcalMax, 500.0), 0, 0, 2500);
+    m_asseKcal->setMin(0);
+    // Four dots a pixel column at most, and four points of a line every two columns, which its
+    // width hides: a long diary draws as fast as a short one. Every line point costs the toolkit
+    // far more than a dot, both to place and to draw.
     const double x0 = istanteDi(m_asse.inizio);
     const double x1 = istanteDi(m_asse.fine);
     const int colonne = int(m_peso->plotArea().width());
+    const int tratti = std::max(1, colonne / 2);
     grfPeso->impostaRilevati(andamento::Sfoltisci(rilevato, x0, x1, colonne));
-    m_serieTendenza->replace(andamento::Sfoltisci(tendenza, x0, x1, colonne));
-    m_serieMedia->replace(andamento::Sfoltisci(media, x0, x1, colonne));
+    m_serieTendenza->replace(andamento::Sfoltisci(tendenza, x0, x1, tratti));
+    m_serieMedia->replace(andamento::Sfoltisci(media, x0, x1, tratti));
     m_seriePrevisione->replace(previsione);
-    m_serieObiettivo->replace(andamento::Sfoltisci(obiettivo, x0, x1, colonne));
-    m_serieGirovita->replace(andamento::Sfoltisci(girovita, x0, x1, colonne));
+    m_serieObiettivo->replace(andamento::Sfoltisci(obiettivo, x0, x1, tratti));
+    m_serieGirovita->replace(andamento::Sfoltisci(girovita, x0, x1, tratti));
     // A dot for each measurement while they stand apart; packed closer than a few pixels they
     // would only thicken the line, at the cost of one marker each.
     m_serieGirovita->setPointsVisible(m_serieGirovita->count() * 4 <= int(m_peso->plotArea().width()));
     grfKcal->impostaBarre(std::move(kcal));
 
-    impostaScala(m_assePeso, pesoMin, pesoMax, 1, 50, 100);
-    impostaScala(m_asseGirovita, vitaMin, vitaMax, 2, 60, 120);
-    impostaScala(m_asseKcal, 0, std::max(kcalMax, 500.0), 0, 0, 2500);
-    m_asseKcal->setMin(0);
     grfPeso->impostaFasce(m_fasce);
 }
 

@@ -538,6 +538,16 @@ private slots:
         QCOMPARE(disegnati.first(), QPointF(x(inizio), 80));
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblNota"))->text(),
             QStringLiteral("Tutte le schede sono nel grafico."));
+        // On screen the lone highest weighing is a dot of its own, where the chart places it, and
+        // the trend line is thinned too.
+        QChart* peso = w->graficoPeso();
+        const QImage schermo = w->findChild<QChartView*>(QStringLiteral("grfPeso"))->grab().toImage();
+        const QPointF picco = peso->mapToPosition(QPointF(x(inizio.addDays(7000)), 99.9), peso->series().first());
+        const QColor puntino(0x8F, 0xB3, 0xD9);
+        QCOMPARE(QColor(schermo.pixel(qRound(picco.x()), qRound(picco.y()))), puntino);
+        QVERIFY(QColor(schermo.pixel(qRound(picco.x()), qRound(picco.y()) - 6)) != puntino);
+        for (QAbstractSeries* s : peso->series())
+            QVERIFY(punti(s).size() <= int(peso->plotArea().width()) * 4);
     }
 
     void unAnnoDiDiario()
