@@ -139,8 +139,9 @@ void TestArchivio::blockReads()
 {
     // Several records in one read, from any position; a block that runs past the last complete
     // record (an incomplete tail included) fails rather than handing back a partial one.
-    writeBytes(m_path, recordFor(QStringLiteral("Uno")) + recordFor(QStringLiteral("Due"))
-            + recordFor(QStringLiteral("Tre")) + QByteArray(100, 'x'));
+    writeBytes(m_path,
+        recordFor(QStringLiteral("Uno")) + recordFor(QStringLiteral("Due")) + recordFor(QStringLiteral("Tre"))
+            + QByteArray(100, 'x'));
     auto f = ApriSchede(m_path);
     QByteArray blocco(3 * kDimensioneScheda, Qt::Uninitialized);
     LeggiSchede(*f, 1, 2, blocco.data());

@@ -56,8 +56,8 @@ private slots:
         QTest::newRow("tabulazione") << QStringLiteral("\t=1") << QByteArray("\"'\t=1\";3;;;;;;-1,20;;\r\n");
         QTest::newRow("ritorno, con punto e virgola")
             << QStringLiteral("\r=1;2") << QByteArray("\"'\r=1;2\";3;;;;;;-1,20;;\r\n");
-        QTest::newRow("segno dentro il nome") << QStringLiteral("Rossi-Bianchi=1")
-                                              << QByteArray("Rossi-Bianchi=1;3;;;;;;-1,20;;\r\n");
+        QTest::newRow("segno dentro il nome")
+            << QStringLiteral("Rossi-Bianchi=1") << QByteArray("Rossi-Bianchi=1;3;;;;;;-1,20;;\r\n");
     }
 
     void nomeComeFormula()

@@ -19,9 +19,9 @@
 #include <QFileInfo>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
+#include <QImage>
 #include <QLegend>
 #include <QLineSeries>
-#include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
