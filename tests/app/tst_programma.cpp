@@ -3,6 +3,7 @@
 #include "app/Programma.h"
 #include "common/Finti.h"
 #include "common/SeamGuard.h"
+#include "common/Testi.h"
 #include "data/Profilo.h"
 #include "data/Scheda.h"
 #include "platform/gui/MessageBoxes.h"
@@ -256,7 +257,7 @@ void TestProgramma::wrongThenRightPasswordReachesTheStartScreen()
     digita(login, "txtPassword", QStringLiteral("parcheggio"));
     clicca(login, "cmdOK");
     QCOMPARE(m_msg.mostrati.size(), 1);
-    QCOMPARE(m_msg.mostrati.first().testo, QStringLiteral("Attenzione: password errata."));
+    QCOMPARE(m_msg.mostrati.first().testo, testi::kPasswordErrata);
     QCOMPARE(finestreVisibili(), QStringList { QStringLiteral("frmPassword") });
     digita(login, "txtPassword", QStringLiteral("  parcheggiatore "));
     QTest::keyClick(login->findChild<QLineEdit*>(QStringLiteral("txtPassword")), Qt::Key_Return);

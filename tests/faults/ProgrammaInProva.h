@@ -8,6 +8,7 @@
 #include "app/Programma.h"
 #include "common/Finti.h"
 #include "common/SeamGuard.h"
+#include "common/Testi.h"
 #include "data/Scheda.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/Shell.h"
@@ -35,19 +36,13 @@
 #include <optional>
 
 inline const QString kPassword = QStringLiteral("PARCHEGGIATORE");
-inline const QString kAccesso
-    = QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di possedere i "
-                     "privilegi di scrittura nella cartella di installazione del programma.");
-inline const QString kArchivioVuoto = QStringLiteral("L'archivio non contiene nessuna scheda.");
-inline const QString kInserita = QStringLiteral("La scheda corrente è stata inserita in archivio.");
-inline const QString kErroreEsportazione = QStringLiteral(
-    "Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il file di Excel non sia già "
-    "aperto.");
-inline const QString kPasswordErrata = QStringLiteral("Attenzione: password errata.");
-inline const QString kVecchiaErrata = QStringLiteral("Attenzione: vecchia password errata.");
-inline const QString kErroreLettura = QStringLiteral(
-    "Attenzione: si è verificato un errore durante la procedura di lettura della password. Si consiglia di "
-    "reinstallare il software.");
+using testi::kAccesso;
+using testi::kArchivioVuoto;
+using testi::kErroreEsportazione;
+using testi::kErroreLettura;
+using testi::kInserita;
+using testi::kPasswordErrata;
+using testi::kVecchiaErrata;
 inline const QString kErroreModifica = QStringLiteral(
     "Attenzione: si è verificato un errore durante la procedura di modifica della password. Si consiglia di "
     "reinstallare il software.");

@@ -4,6 +4,7 @@
 // binary garbage. No sheet is lost, every message is the right one, nothing crashes.
 #include "ProgrammaInProva.h"
 #include "common/Finti.h"
+#include "common/Testi.h"
 #include "ui/apriarchivio/TfrmApriArchivio.h"
 #include "ui/avvio/TfrmAvvio.h"
 #include "ui/creaarchivio/TfrmCreaArchivio.h"
@@ -441,8 +442,7 @@ void TestGuasti::damagedRecordRecalledAndSaved()
     p.clicca(editor, QStringLiteral("cmdSalva"));
     QCOMPARE(p.messaggi.mostrati.size(), 1);
     QCOMPARE(p.messaggi.mostrati[0].tipo, TipoMessaggio::Informazione);
-    QCOMPARE(p.messaggi.mostrati[0].testo,
-        QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
+    QCOMPARE(p.messaggi.mostrati[0].testo, testi::kSalvate);
     const QByteArray after = contenuto(file);
     QCOMPARE(after.size(), 2 * kDimensioneScheda);
     QCOMPARE(after.mid(kDimensioneScheda), second);
@@ -601,10 +601,8 @@ void TestGuasti::noRoomForTheCopy()
     p.clicca(editor, QStringLiteral("cmdSalva"));
     QCOMPARE(p.messaggi.mostrati.size(), 3);
     QCOMPARE(p.messaggi.mostrati[0].tipo, TipoMessaggio::Avviso);
-    QCOMPARE(p.messaggi.mostrati[0].testo,
-        QStringLiteral("Attenzione: non è stato possibile salvare la copia di sicurezza del diario Rossi."));
-    QCOMPARE(p.messaggi.mostrati[1].testo,
-        QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
+    QCOMPARE(p.messaggi.mostrati[0].testo, testi::copiaNonRiuscita(QStringLiteral("Rossi")));
+    QCOMPARE(p.messaggi.mostrati[1].testo, testi::kSalvate);
     QCOMPARE(p.messaggi.mostrati[2].tipo, TipoMessaggio::Informazione);
     const QList<TScheda> saved = schedeDi(contenuto(file));
     QCOMPARE(saved.size(), 200);

@@ -5,6 +5,7 @@
 #include "ProgrammaInProva.h"
 
 #include "common/FileInsoliti.h"
+#include "common/Testi.h"
 #include "data/Profilo.h"
 #include "platform/gui/ErrorHandler.h"
 #include "ui/expdiario/GrigliaSchede.h"
@@ -384,8 +385,7 @@ void TestInsoliti::outOfMemoryIsAMessage()
     QVERIFY(!pesalibro::eseguiProtetto(p.fin().frmPassword, [] { throw std::bad_alloc(); }));
     QCOMPARE(p.messaggi.mostrati.size(), 1);
     QCOMPARE(p.messaggi.mostrati[0].tipo, TipoMessaggio::Semplice);
-    QCOMPARE(
-        p.messaggi.mostrati[0].testo, QStringLiteral("Attenzione: memoria insufficiente per completare l'operazione."));
+    QCOMPARE(p.messaggi.mostrati[0].testo, testi::kMemoriaInsufficiente);
 }
 
 QTEST_MAIN(TestInsoliti)

@@ -1,6 +1,7 @@
 // A failure or an exhausted memory escaping a window's own handling, in the middle of an event,
 // is shown by the general error handler; the program goes on instead of ending.
 #include "common/Finti.h"
+#include "common/Testi.h"
 #include "platform/Failure.h"
 #include "platform/gui/ErrorHandler.h"
 #include "platform/gui/MessageBoxes.h"
@@ -34,8 +35,7 @@ void TestMemoria::escapedFailureIsAMessage_data()
 {
     QTest::addColumn<bool>("memoria");
     QTest::addColumn<QString>("testo");
-    QTest::newRow("out of memory") << true
-                                   << QStringLiteral("Attenzione: memoria insufficiente per completare l'operazione.");
+    QTest::newRow("out of memory") << true << testi::kMemoriaInsufficiente;
     QTest::newRow("a failure") << false << QStringLiteral("Lettura non riuscita.");
 }
 

@@ -6,6 +6,7 @@
 // senza_privilegi.sh, which drops to the user nobody. Started with rights that ignore
 // permissions, the program skips itself.
 #include "ProgrammaInProva.h"
+#include "common/Testi.h"
 #include "ui/apriarchivio/TfrmApriArchivio.h"
 #include "ui/avvio/TfrmAvvio.h"
 #include "ui/creaarchivio/TfrmCreaArchivio.h"
@@ -369,8 +370,7 @@ void TestSolaLettura::readOnlyCopiesWarnOnceAndTheSaveLands()
     p.clicca(editor, QStringLiteral("cmdSalva"));
     QCOMPARE(p.messaggi.mostrati.size(), 2);
     QCOMPARE(p.messaggi.mostrati[0].tipo, TipoMessaggio::Avviso);
-    QCOMPARE(p.messaggi.mostrati[0].testo,
-        QStringLiteral("Attenzione: non è stato possibile salvare la copia di sicurezza del diario Rossi."));
+    QCOMPARE(p.messaggi.mostrati[0].testo, testi::copiaNonRiuscita(QStringLiteral("Rossi")));
     QCOMPARE(p.messaggi.mostrati[1].testo, kInserita);
     QCOMPARE(p.posizione(), QStringLiteral("4"));
     const QByteArray after = contenuto(p.percorso(QStringLiteral("Rossi.dia")));

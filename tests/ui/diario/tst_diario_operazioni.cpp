@@ -3,6 +3,7 @@
 
 #include "AmbienteDiario.h"
 
+#include "common/Testi.h"
 #include "data/CopieSicurezza.h"
 #include "data/Profilo.h"
 #include "ui/calendario/TfrmCalendario.h"
@@ -19,17 +20,14 @@ using pesalibro::TipoMessaggio;
 
 namespace {
 
-const QString kVuoto = QStringLiteral("L'archivio non contiene nessuna scheda.");
-const QString kAccesso
-    = QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di possedere i "
-                     "privilegi di scrittura nella cartella di installazione del programma.");
+const QString& kVuoto = testi::kArchivioVuoto;
+const QString& kAccesso = testi::kAccesso;
 const QString kMancaNome = QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il cognome e nome.");
 const QString kMancaData
     = QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la data di rilevamento del peso.");
-const QString kSalvate = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
-const QString kInserita = QStringLiteral("La scheda corrente è stata inserita in archivio.");
-const QString kCopiaNonRiuscita
-    = QStringLiteral("Attenzione: non è stato possibile salvare la copia di sicurezza del diario Prova.");
+const QString& kSalvate = testi::kSalvate;
+const QString& kInserita = testi::kInserita;
+const QString kCopiaNonRiuscita = testi::copiaNonRiuscita(QStringLiteral("Prova"));
 
 QByteArray contenuto(const QString& path)
 {

@@ -2,6 +2,7 @@
 #include "access/Crypt.h"
 #include "common/Finti.h"
 #include "common/SeamGuard.h"
+#include "common/Testi.h"
 #include "platform/gui/MessageBoxes.h"
 #include "ui/avvio/TfrmAvvio.h"
 #include "ui/common/Finestre.h"
@@ -34,11 +35,9 @@ using namespace pesalibro;
 
 namespace {
 
-const QString kErrata = QStringLiteral("Attenzione: password errata.");
-const QString kErroreLettura = QStringLiteral(
-    "Attenzione: si è verificato un errore durante la procedura di lettura della password. Si consiglia di "
-    "reinstallare il software.");
-const QString kVecchiaErrata = QStringLiteral("Attenzione: vecchia password errata.");
+const QString& kErrata = testi::kPasswordErrata;
+const QString& kErroreLettura = testi::kErroreLettura;
+const QString& kVecchiaErrata = testi::kVecchiaErrata;
 const QString kNonConfermata = QStringLiteral(
     "Attenzione: la nuova password non è stata confermata correttamente. E' necessario reinserire entrambi i valori.");
 const QString kErroreModifica = QStringLiteral(
