@@ -26,12 +26,6 @@ bool staturaAmmessa(double cm)
     return cm >= kStaturaMinima && cm <= kStaturaMassima;
 }
 
-// A number with two decimals and the decimal comma, as weights are written.
-QString dueDecimali(double v)
-{
-    return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 // At most this many intervals on the date axis, so that its labels never crowd.
 constexpr int kMassimoIntervalli = 8;
 // Spans up to this many days are labelled by day, longer ones by month.
@@ -49,9 +43,11 @@ QString testoCampo(const char* record, int campo)
     return QString::fromLatin1(b.data(), qsizetype(b.size()));
 }
 
+} // namespace
+
 // positivo() of a field's bytes. The usual shapes (digits, a comma, digits) are read straight from
 // the bytes, correctly rounded as LeggiNumero reads them; any other text goes the long way.
-std::optional<double> positivoCampo(const char* record, int campo)
+std::optional<double> NumeroPositivo(const char* record, int campo)
 {
     const std::string_view b = BytesCampo(record, campo);
     char numero[32];
@@ -80,11 +76,15 @@ std::optional<double> positivoCampo(const char* record, int campo)
     return v;
 }
 
-} // namespace
+std::optional<double> LeggiStatura(const char* record)
+{
+    const std::optional<double> h = NumeroPositivo(record, Statura);
+    return h && staturaAmmessa(*h) ? h : std::nullopt;
+}
 
 std::optional<Rilevazione> LeggiRilevazione(const char* record)
 {
-    const std::optional<double> peso = positivoCampo(record, Peso);
+    const std::optional<double> peso = NumeroPositivo(record, Peso);
     if (!peso)
         return std::nullopt;
     const std::optional<QDate> data = impostazioni::leggiData(BytesCampo(record, Data));
@@ -93,9 +93,9 @@ std::optional<Rilevazione> LeggiRilevazione(const char* record)
     Rilevazione r;
     r.data = *data;
     r.peso = *peso;
-    r.obiettivo = positivoCampo(record, Obiettivo);
-    r.girovita = positivoCampo(record, Girovita);
-    r.kcal = positivoCampo(record, TotKcal_G1);
+    r.obiettivo = NumeroPositivo(record, Obiettivo);
+    r.girovita = NumeroPositivo(record, Girovita);
+    r.kcal = NumeroPositivo(record, TotKcal_G1);
     return r;
 }
 
@@ -117,7 +117,7 @@ void Raccolta::aggiungi(const char* record)
         m_rilevazioni.append(*r);
     else
         ++m_esclusi;
-    if (const std::optional<double> h = positivoCampo(record, Statura); h && staturaAmmessa(*h))
+    if (const std::optional<double> h = LeggiStatura(record))
         m_statura = h;
     const std::string_view sesso = BytesCampo(record, Sesso);
     if (sesso.size() == 1)
@@ -320,14 +320,14 @@ QString TestoRitmo(const Previsione& p)
     double r = std::round(*p.ritmo * 100.0) / 100.0;
     if (r == 0)
         r = 0;
-    const QString numero = dueDecimali(std::abs(r));
+    const QString numero = TestoDueDecimali(std::abs(r));
     const QString segno = r < 0 ? QStringLiteral("-") : r > 0 ? QStringLiteral("+") : QString();
     return QStringLiteral("Ultime 4 settimane: %1%2 kg a settimana").arg(segno, numero);
 }
 
 QString TestoPrevisione(const Previsione& p)
 {
-    const QString obiettivo = p.obiettivo ? dueDecimali(*p.obiettivo) : QString();
+    const QString obiettivo = p.obiettivo ? TestoDueDecimali(*p.obiettivo) : QString();
     switch (p.esito) {
     case Previsione::Esito::SenzaObiettivo:
         return QString();

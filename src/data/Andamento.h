@@ -47,6 +47,12 @@ inline constexpr double kStaturaMinima = 100;
 inline constexpr double kStaturaMassima = 250;
 // The height of a sheet when it can be read and lies within the bounds above.
 std::optional<double> LeggiStatura(const QString& testo);
+// The same straight from a record of kDimensioneScheda bytes.
+std::optional<double> LeggiStatura(const char* record);
+
+// A number of a record's field (weight, target, waist, kcal, height) when it can be read and is
+// above zero: 0 is what an untouched field holds, not a measurement.
+std::optional<double> NumeroPositivo(const char* record, int campo);
 
 // The number of days the moving average spans, the point's own day included.
 inline constexpr int kGiorniMedia = 7;

@@ -14,25 +14,12 @@
 namespace panoramica {
 namespace {
 
-std::optional<double> positivo(std::string_view b)
-{
-    const std::optional<double> v = LeggiNumero(QString::fromLatin1(b.data(), qsizetype(b.size())));
-    if (!v || !std::isfinite(*v) || *v <= 0)
-        return std::nullopt;
-    return v;
-}
-
 // Records read in one go from the end of a diary: a month of daily sheets and a few more.
 constexpr qint64 kRecordInCoda = 33;
 
 bool leggiRecord(QFile& f, qint64 k, char* record)
 {
     return f.seek(k * kDimensioneScheda) && f.read(record, kDimensioneScheda) == kDimensioneScheda;
-}
-
-QString dueDecimali(double v)
-{
-    return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 template <class T> int confrontaValori(const std::optional<T>& a, const std::optional<T>& b)
@@ -75,12 +62,12 @@ Riga LeggiRiga(const QString& percorso, const QDate& oggi)
     auto inCoda = [&](qint64 k) { return coda.constData() + (k - inizioCoda) * kDimensioneScheda; };
     const char* ultimo = inCoda(r.schede - 1);
     r.ultimaData = impostazioni::leggiData(BytesCampo(ultimo, Data));
-    r.ultimoPeso = positivo(BytesCampo(ultimo, Peso));
-    r.obiettivo = positivo(BytesCampo(ultimo, Obiettivo));
+    r.ultimoPeso = andamento::NumeroPositivo(ultimo, Peso);
+    r.obiettivo = andamento::NumeroPositivo(ultimo, Obiettivo);
     if (r.ultimoPeso && r.obiettivo)
         r.differenza = *r.ultimoPeso - *r.obiettivo;
-    const std::optional<double> statura = positivo(BytesCampo(ultimo, Statura));
-    if (r.ultimoPeso && statura && *statura >= andamento::kStaturaMinima && *statura <= andamento::kStaturaMassima)
+    const std::optional<double> statura = andamento::LeggiStatura(ultimo);
+    if (r.ultimoPeso && statura)
         r.imc = *r.ultimoPeso / ((*statura / 100) * (*statura / 100));
     if (!r.ultimaData)
         return r;
@@ -101,7 +88,7 @@ Riga LeggiRiga(const QString& percorso, const QDate& oggi)
         const std::optional<QDate> d = impostazioni::leggiData(BytesCampo(rec, Data));
         if (!d || *d > limite)
             continue;
-        if (const std::optional<double> p = positivo(BytesCampo(rec, Peso))) {
+        if (const std::optional<double> p = andamento::NumeroPositivo(rec, Peso)) {
             r.variazione30 = *r.ultimoPeso - *p;
             break;
         }
@@ -124,7 +111,7 @@ QString Testo(const Riga& r, int colonna)
     if (!r.leggibile)
         return colonna == ColSchede ? QStringLiteral("illeggibile") : QString();
     auto data = [](const std::optional<QDate>& d) { return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : QString(); };
-    auto numero = [](const std::optional<double>& v) { return v ? dueDecimali(*v) : QString(); };
+    auto numero = [](const std::optional<double>& v) { return v ? TestoDueDecimali(*v) : QString(); };
     switch (colonna) {
     case ColSchede:
         return QString::number(r.schede);
@@ -142,7 +129,7 @@ QString Testo(const Riga& r, int colonna)
         if (!r.variazione30)
             return QString();
         return (std::round(*r.variazione30 * 100) > 0 ? QStringLiteral("+") : QString())
-            + dueDecimali(std::round(*r.variazione30 * 100) == 0 ? 0.0 : *r.variazione30);
+            + TestoDueDecimali(std::round(*r.variazione30 * 100) == 0 ? 0.0 : *r.variazione30);
     case ColImc:
         return numero(r.imc);
     case ColGiorni:

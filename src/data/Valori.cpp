@@ -172,6 +172,11 @@ double Arrotonda(double v, int n)
     return r;
 }
 
+QString TestoDueDecimali(double v)
+{
+    return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 QString NormalizzaPeso(const QString& text, const QString& fallback)
 {
     if (Vuoto(text))

@@ -16,6 +16,8 @@ std::optional<double> LeggiNumero(const QString& text);
 QString TestoNumero(double v);
 // Rounds to n decimals, halves up, deciding on the exact value of v.
 double Arrotonda(double v, int n);
+// A number with two decimals and the decimal comma, as weights are written ("62,00", "-0,45").
+QString TestoDueDecimali(double v);
 // A weight text with exactly two decimals; blank gives "0,00", unreadable gives the fallback.
 QString NormalizzaPeso(const QString& text, const QString& fallback);
 
