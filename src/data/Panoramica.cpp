@@ -142,12 +142,8 @@ int Confronta(const Riga& a, const Riga& b, int colonna)
 {
     auto schede = [](const Riga& r) { return r.leggibile ? std::optional<qint64>(r.schede) : std::nullopt; };
     switch (colonna) {
-    case ColDiario: {
-        const QString fa = MaiuscoloAscii(a.nome), fb = MaiuscoloAscii(b.nome);
-        if (fa != fb)
-            return fa < fb ? -1 : 1;
-        return a.nome < b.nome ? -1 : (b.nome < a.nome ? 1 : 0);
-    }
+    case ColDiario:
+        return ConfrontaNomi(a.nome, b.nome);
     case ColSchede:
         return confrontaValori(schede(a), schede(b));
     case ColPrima:

@@ -40,3 +40,11 @@ QString MinuscoloAscii(const QString& text)
             c = QChar(c.unicode() + 32);
     return out;
 }
+
+int ConfrontaNomi(const QString& a, const QString& b)
+{
+    const QString fa = MaiuscoloAscii(a), fb = MaiuscoloAscii(b);
+    if (fa != fb)
+        return fa < fb ? -1 : 1;
+    return a < b ? -1 : (b < a ? 1 : 0);
+}

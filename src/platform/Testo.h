@@ -15,3 +15,7 @@ bool Vuoto(const QString& text);
 // Only the ASCII letters change case.
 QString MaiuscoloAscii(const QString& text);
 QString MinuscoloAscii(const QString& text);
+
+// The order of diary names: code unit by code unit with only the letters a-z folded to A-Z;
+// names that differ only in case keep a fixed order. Negative, zero or positive.
+int ConfrontaNomi(const QString& a, const QString& b);

@@ -118,11 +118,7 @@ TfrmApriArchivio::TfrmApriArchivio(Finestre& finestre, QWidget* parent)
 
 bool TfrmApriArchivio::precede(const QString& a, const QString& b)
 {
-    const QString fa = MaiuscoloAscii(a);
-    const QString fb = MaiuscoloAscii(b);
-    if (fa != fb)
-        return fa < fb; // code unit by code unit
-    return a < b; // names that differ only in case keep a fixed order
+    return ConfrontaNomi(a, b) < 0;
 }
 
 QStringList TfrmApriArchivio::elencoDiari(const QString& folder)
