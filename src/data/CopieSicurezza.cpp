@@ -4,6 +4,7 @@
 #include "data/Scheda.h"
 #include "platform/Cp1252.h"
 #include "platform/Failure.h"
+#include "platform/SafeRead.h"
 #include "platform/SafeWrite.h"
 
 #include <QBuffer>
@@ -73,21 +74,13 @@ void rimuoviVecchie(const QString& dir)
     }
 }
 
-// The bytes of a small regular file, or nothing when there is none.
+// The bytes of a small regular file, empty when there is none, nothing when it cannot be read.
 std::optional<QByteArray> leggiPiccolo(const QString& path, qint64 limite)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QByteArray();
-    if (!info.isFile() || info.size() > limite)
+    pesalibro::SmallFile f = pesalibro::readSmallFile(path, limite);
+    if (f.status == pesalibro::SmallFile::Status::Unreadable)
         return std::nullopt;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = f.read(limite + 1);
-    if (bytes.size() > limite || f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return std::move(f.bytes);
 }
 
 // The diary compressed, or nothing when it cannot be read.
