@@ -113,26 +113,21 @@ void ControllaMemoriaSchede(qint64 schede, qint64 bytePerScheda)
                 .arg(schede));
 }
 
-void LeggiScheda(FileSchede& f, qint64 k, char* buffer)
+void LeggiSchede(FileSchede& f, qint64 k, qint64 quante, char* buffer)
 {
     blocca(f, LOCK_SH);
     // Reading the records in order finds the file already in place: no seek, so a whole diary is
     // read without a system call per record.
     const qint64 at = k * kDimensioneScheda;
-    if (k < 0 || (f.file().pos() != at && !f.file().seek(at))
-        || f.file().read(buffer, kDimensioneScheda) != kDimensioneScheda)
-        fail(QStringLiteral("Lettura non riuscita"), f.percorso());
-    f.posizione = k + 1;
-}
-
-void LeggiSchede(FileSchede& f, qint64 k, qint64 quante, char* buffer)
-{
-    blocca(f, LOCK_SH);
-    const qint64 at = k * kDimensioneScheda;
     const qint64 byte = quante * kDimensioneScheda;
     if (k < 0 || quante < 0 || (f.file().pos() != at && !f.file().seek(at)) || f.file().read(buffer, byte) != byte)
         fail(QStringLiteral("Lettura non riuscita"), f.percorso());
     f.posizione = k + quante;
+}
+
+void LeggiScheda(FileSchede& f, qint64 k, char* buffer)
+{
+    LeggiSchede(f, k, 1, buffer);
 }
 
 QByteArray LeggiScheda(FileSchede& f, qint64 k)
