@@ -12,6 +12,12 @@
 
 namespace {
 
+// The only characters the weight and height fields take, typed, composed or dropped.
+bool cifra(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
 const QColor kRossoScuro { 0x8B, 0x00, 0x00 };
 constexpr int kLimiteValori = 8;
 
@@ -139,7 +145,7 @@ TfrmImc::TfrmImc(QWidget* owner)
 
     for (QLineEdit* f : { m_txtPeso, m_txtStatura }) {
         f->installEventFilter(this);
-        ui::filtraInserimenti(f, [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+        ui::filtraInserimenti(f, cifra);
     }
     connect(m_btnDonna, &QPushButton::clicked, this, [this] { calcola(ScalaImc::Donna); });
     connect(m_btnUomo, &QPushButton::clicked, this, [this] { calcola(ScalaImc::Uomo); });
@@ -205,8 +211,7 @@ bool TfrmImc::eventFilter(QObject* watched, QEvent* event)
     if (tastoDiModifica(key->key()))
         return false;
     const QString text = key->text();
-    const bool cifra = text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9');
-    return !cifra;
+    return !(text.size() == 1 && cifra(text[0]));
 }
 
 void TfrmImc::calcola(ScalaImc scala)
