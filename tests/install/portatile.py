@@ -132,8 +132,9 @@ def pixel_diversi(a, b):
         raise Fallito("compare could not compare %s with %s: %s" % (a, b, r.stderr.strip()))
 
 
-# The text cursor blinks in the password field, a second a cycle: a few pictures over more than a
-# second hold it both shown and hidden.
+# A few pictures of the login window, in case one is taken while the window is still settling. The
+# text cursor does not blink: the program runs with its window description on (PESALIBRO_GEOMETRIA),
+# which holds the cursor still, so no picture depends on the moment it was taken.
 FOTO = 3
 
 
@@ -220,7 +221,8 @@ def main():
     env = {k: v for k, v in os.environ.items()
            if not k.startswith(("QT_", "XDG_", "LD_", "FONTCONFIG", "ASAN", "UBSAN"))}
     env.update(DISPLAY=args.display, QT_QPA_PLATFORM="xcb", HOME=home, XDG_RUNTIME_DIR=runtime,
-               LC_ALL="C.UTF-8", CUPS_SERVER=os.path.join(args.lavoro, "nessun-cups.sock"))
+               LC_ALL="C.UTF-8", CUPS_SERVER=os.path.join(args.lavoro, "nessun-cups.sock"),
+               PESALIBRO_GEOMETRIA=os.path.join(args.lavoro, "finestre.json"))
     log_path = os.path.join(args.lavoro, "programma.log")
     program = None
 
