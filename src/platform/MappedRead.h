@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <span>
+
+// Reading a few fields of many fixed-size records without copying the whole file: the file is
+// mapped into memory and only the wanted bytes of each record are copied out.
+namespace pesalibro {
+
+// Bytes [offset, offset + size) of a record.
+struct ByteRange
+{
+    int offset = 0;
+    int size = 0;
+};
+
+enum class MappedCopy {
+    Copied, // every range of every record copied
+    Short, // the file holds fewer bytes than asked, found before reading or on the way
+    Unmappable, // the file cannot be mapped: read it the ordinary way instead
+};
+
+// For each of `count` records of `recordSize` bytes from byte `start` of the open regular file fd,
+// copies the byte ranges `ranges` of the record into the same places of `out` (count * recordSize
+// bytes; its other bytes are left as they are). A file that another program shortens while it is
+// read gives Short, never the bus error that touching a page past its new end raises: the copy stops
+// there and the process goes on. The ranges must lie within a record. Copies may run on several
+// threads at once.
+MappedCopy copyRecordRanges(
+    int fd, qint64 start, qint64 count, int recordSize, std::span<const ByteRange> ranges, char* out);
+
+} // namespace pesalibro
