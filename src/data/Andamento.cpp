@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <exception>
+#include <thread>
 #include <utility>
 
 namespace andamento {
@@ -123,6 +125,81 @@ void Raccolta::aggiungi(const char* record)
     if (sesso.size() == 1)
         if (const std::optional<ScalaImc> sc = ScalaDaSesso(QString(QLatin1Char(sesso[0]))))
             m_scala = sc;
+}
+
+void Raccolta::accoda(Raccolta&& dopo)
+{
+    m_rilevazioni.append(std::exchange(dopo.m_rilevazioni, {}));
+    m_esclusi += std::exchange(dopo.m_esclusi, 0);
+    // The later sheets' height and sex hold, as they would gathered one by one.
+    if (const std::optional<double> h = std::exchange(dopo.m_statura, std::nullopt))
+        m_statura = h;
+    if (const std::optional<ScalaImc> sc = std::exchange(dopo.m_scala, std::nullopt))
+        m_scala = sc;
+}
+
+namespace {
+
+// Records read at a time: about a megabyte of buffer, whatever the diary's length.
+constexpr qint64 kSchedePerBlocco = 480;
+// Below this a second thread costs more than it saves.
+constexpr qint64 kSchedeInParallelo = 20000;
+
+// Gathers records [da, a) block by block; returns the first record not gathered, which is a unless
+// a block could not be read.
+qint64 raccogliBlocchi(FileSchede& file, qint64 da, qint64 a, Raccolta& raccolta)
+{
+    QByteArray blocco(
+        qsizetype(std::min(kSchedePerBlocco, std::max<qint64>(a - da, 1))) * kDimensioneScheda, Qt::Uninitialized);
+    for (qint64 k = da; k < a;) {
+        const qint64 quante = std::min(kSchedePerBlocco, a - k);
+        try {
+            LeggiCampiSchede(file, k, quante, kCampiRaccolta, blocco.data());
+        } catch (const ArchivioError&) {
+            return k;
+        }
+        for (qint64 i = 0; i < quante; ++i)
+            raccolta.aggiungi(blocco.constData() + i * kDimensioneScheda);
+        k += quante;
+    }
+    return a;
+}
+
+} // namespace
+
+void RaccogliSchede(FileSchede& file, qint64 n, Raccolta& raccolta)
+{
+    const qint64 meta = n >= kSchedeInParallelo ? n / 2 : 0;
+    qint64 finePrima = 0, fineSeconda = meta;
+    Raccolta seconda;
+    std::exception_ptr guasto;
+    {
+        std::jthread aiuto;
+        if (meta > 0) {
+            aiuto = std::jthread([&] {
+                try {
+                    finePrima = raccogliBlocchi(file, 0, meta, raccolta);
+                } catch (...) {
+                    guasto = std::current_exception();
+                }
+            });
+        }
+        fineSeconda = raccogliBlocchi(file, meta, n, seconda);
+    }
+    if (guasto)
+        std::rethrow_exception(guasto);
+    // Where a block could not be read, from there on record by record: what is there is gathered,
+    // and the first record missing throws.
+    qint64 k = finePrima;
+    if (finePrima == meta) {
+        raccolta.accoda(std::move(seconda));
+        k = fineSeconda;
+    }
+    char record[kDimensioneScheda];
+    for (; k < n; ++k) {
+        LeggiScheda(file, k, record);
+        raccolta.aggiungi(record);
+    }
 }
 
 Andamento Raccolta::calcola()
@@ -370,26 +447,79 @@ QList<QPointF> Sfoltisci(const QList<QPointF>& punti, double x0, double x1, int 
 {
     if (colonne < 1 || punti.size() <= qsizetype(colonne) * 4 || !(x1 > x0))
         return punti;
-    QList<QPointF> out;
-    out.reserve(qsizetype(colonne) * 4);
-    auto colonna = [&](double x) { return std::clamp(int((x - x0) / (x1 - x0) * colonne), 0, colonne - 1); };
-    qsizetype i = 0;
-    while (i < punti.size()) {
-        const int c = colonna(punti.at(i).x());
-        qsizetype primo = i, basso = i, alto = i, ultimo = i;
-        for (++i; i < punti.size() && colonna(punti.at(i).x()) == c; ++i) {
-            if (punti.at(i).y() < punti.at(basso).y())
-                basso = i;
-            if (punti.at(i).y() > punti.at(alto).y())
-                alto = i;
-            ultimo = i;
-        }
-        qsizetype scelti[] = { primo, basso, alto, ultimo };
-        std::sort(std::begin(scelti), std::end(scelti));
-        for (int k = 0; k < 4; ++k)
-            if (k == 0 || scelti[k] != scelti[k - 1])
-                out.append(punti.at(scelti[k]));
+    Sfoltitore sfoltitore(x0, x1, colonne);
+    for (const QPointF& p : punti)
+        sfoltitore.aggiungi(p);
+    return sfoltitore.punti();
+}
+
+Sfoltitore::Sfoltitore(double x0, double x1, int colonne)
+    : m_x0(x0)
+    , m_x1(x1)
+    , m_colonne(colonne)
+    , m_sfoltisce(colonne >= 1 && x1 > x0)
+{
+    if (m_sfoltisce)
+        m_scelti.reserve(qsizetype(colonne) * 4);
+}
+
+int Sfoltitore::colonna(double x) const
+{
+    return std::clamp(int((x - m_x0) / (m_x1 - m_x0) * m_colonne), 0, m_colonne - 1);
+}
+
+void Sfoltitore::aggiungi(const QPointF& p)
+{
+    const qsizetype i = m_quanti++;
+    // The points are all kept while they are few enough to come back as they are.
+    if (!m_sfoltisce || i < qsizetype(m_colonne) * 4) {
+        m_tutti.append(p);
+        if (!m_sfoltisce)
+            return;
+    } else if (!m_tutti.isEmpty()) {
+        m_tutti = {};
     }
+    const int c = colonna(p.x());
+    if (c != m_fetta) {
+        chiudiFetta();
+        m_fetta = c;
+        m_primo = m_basso = m_alto = m_ultimo = { i, p };
+        return;
+    }
+    if (p.y() < m_basso.punto.y())
+        m_basso = { i, p };
+    if (p.y() > m_alto.punto.y())
+        m_alto = { i, p };
+    m_ultimo = { i, p };
+}
+
+void Sfoltitore::chiudiFetta()
+{
+    if (m_fetta < 0)
+        return;
+    // First, lowest, highest and last, in the order they came, each once.
+    Scelto scelti[] = { m_primo, m_basso, m_alto, m_ultimo };
+    std::sort(
+        std::begin(scelti), std::end(scelti), [](const Scelto& a, const Scelto& b) { return a.indice < b.indice; });
+    for (int k = 0; k < 4; ++k)
+        if (k == 0 || scelti[k].indice != scelti[k - 1].indice)
+            m_scelti.append(scelti[k].punto);
+    m_fetta = -1;
+}
+
+QList<QPointF> Sfoltitore::punti()
+{
+    QList<QPointF> out;
+    if (!m_sfoltisce || m_quanti <= qsizetype(m_colonne) * 4) {
+        out = std::exchange(m_tutti, {});
+    } else {
+        chiudiFetta();
+        out = std::exchange(m_scelti, {});
+    }
+    m_tutti = {};
+    m_scelti = {};
+    m_quanti = 0;
+    m_fetta = -1;
     return out;
 }
 

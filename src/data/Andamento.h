@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Archivio.h"
 #include "data/Imc.h"
 #include "data/Scheda.h"
 
@@ -62,13 +63,20 @@ std::optional<Rilevazione> LeggiRilevazione(const TScheda& scheda);
 // The same straight from a record of kDimensioneScheda bytes, reading only the fields it needs.
 std::optional<Rilevazione> LeggiRilevazione(const char* record);
 
+// The fields LeggiRilevazione and Raccolta::aggiungi read of a record: a record with only these in
+// place is gathered the same as the whole one.
+inline constexpr Campo kCampiRaccolta[] = { Sesso, Statura, Peso, Data, Obiettivo, TotKcal_G1, Girovita };
+
 // Gathers a diary's sheets, in file order, into the trend: the placed ones, the sheets left out,
 // the height and the sex. CalcolaAndamento(const QList<TScheda>&) uses one too.
+
 class Raccolta
 {
 public:
     void aggiungi(const TScheda& scheda);
     void aggiungi(const char* record);
+    // Adds what another collector gathered of the sheets that follow this one's; it is left empty.
+    void accoda(Raccolta&& dopo);
     // Hands the gathered sheets over to CalcolaAndamento; the collector is left empty.
     Andamento calcola();
 
@@ -78,6 +86,12 @@ private:
     std::optional<double> m_statura;
     std::optional<ScalaImc> m_scala;
 };
+
+// Gathers the first n records of an open diary, in file order, reading only the fields the trend
+// needs: a long diary on two threads, each taking half. The shared lock must be held (NumeroSchede
+// takes it). When fewer records are there than n, because another program shortened the file,
+// those that are there are gathered and ArchivioError is thrown.
+void RaccogliSchede(FileSchede& file, qint64 n, Raccolta& raccolta);
 
 // The moving average of points already in date order: for each point, the mean of the weights of
 // every point whose date lies in the kGiorniMedia days ending on that point's date, both ends
@@ -159,6 +173,35 @@ QList<FasciaPeso> FascePeso(double statura, ScalaImc scala);
 // Up to four points a slice come back as they are. A chart a few hundred pixels wide thus draws a
 // diary of any length at the cost of a short one, and looks the same.
 QList<QPointF> Sfoltisci(const QList<QPointF>& punti, double x0, double x1, int colonne);
+
+// Sfoltisci one point at a time, for a caller that works its points out in x order: the same
+// points come out, and the long list is never held.
+class Sfoltitore
+{
+public:
+    Sfoltitore(double x0, double x1, int colonne);
+    void aggiungi(const QPointF& punto);
+    // The points kept; the thinner is left empty.
+    QList<QPointF> punti();
+
+private:
+    struct Scelto
+    {
+        qsizetype indice = 0;
+        QPointF punto;
+    };
+    int colonna(double x) const;
+    void chiudiFetta();
+
+    double m_x0, m_x1;
+    int m_colonne;
+    bool m_sfoltisce; // a real thinning: a span and a slice at least
+    qsizetype m_quanti = 0; // points seen
+    QList<QPointF> m_tutti; // every point, while no more than four a slice have come
+    QList<QPointF> m_scelti; // the points kept of the slices closed so far
+    int m_fetta = -1; // the column of the open slice
+    Scelto m_primo, m_basso, m_alto, m_ultimo; // of the open slice
+};
 
 // The line under the charts that says how many sheets are not in them.
 QString NotaEsclusi(int esclusi);

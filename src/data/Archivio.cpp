@@ -1,5 +1,6 @@
 #include "data/Archivio.h"
 
+#include "platform/MappedRead.h"
 #include "platform/SafeRead.h"
 
 #include <QElapsedTimer>
@@ -7,6 +8,7 @@
 
 #include <cerrno>
 #include <limits>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -123,6 +125,41 @@ void LeggiSchede(FileSchede& f, qint64 k, qint64 quante, char* buffer)
     if (k < 0 || quante < 0 || (f.file().pos() != at && !f.file().seek(at)) || f.file().read(buffer, byte) != byte)
         fail(QStringLiteral("Lettura non riuscita"), f.percorso());
     f.posizione = k + quante;
+}
+
+void LeggiCampiSchede(FileSchede& f, qint64 k, qint64 quante, std::span<const Campo> campi, char* buffer)
+{
+    blocca(f, LOCK_SH);
+    if (k < 0 || quante < 0)
+        fail(QStringLiteral("Lettura non riuscita"), f.percorso());
+    std::vector<pesalibro::ByteRange> tratti;
+    tratti.reserve(campi.size());
+    for (const Campo c : campi) {
+        const CampoScheda& campo = kCampi[size_t(c)];
+        tratti.push_back({ campo.offset, campo.capacita + 1 }); // the length byte and the characters
+    }
+    const qint64 at = k * kDimensioneScheda;
+    switch (pesalibro::copyRecordRanges(f.file().handle(), at, quante, kDimensioneScheda, tratti, buffer)) {
+    case pesalibro::MappedCopy::Copied:
+        return;
+    case pesalibro::MappedCopy::Short:
+        fail(QStringLiteral("Lettura non riuscita"), f.percorso());
+    case pesalibro::MappedCopy::Unmappable:
+        break;
+    }
+    // A file that cannot be mapped is read whole, at its place: no shared file position is moved.
+    char* dove = buffer;
+    qint64 resta = quante * kDimensioneScheda;
+    for (qint64 da = at; resta > 0;) {
+        const ssize_t letti = ::pread(f.file().handle(), dove, size_t(resta), off_t(da));
+        if (letti < 0 && errno == EINTR)
+            continue;
+        if (letti <= 0)
+            fail(QStringLiteral("Lettura non riuscita"), f.percorso());
+        dove += letti;
+        da += letti;
+        resta -= letti;
+    }
 }
 
 void LeggiScheda(FileSchede& f, qint64 k, char* buffer)

@@ -1,10 +1,12 @@
 // The trend's data: which sheets are placed, in what order, their moving average, the note about
 // the sheets left out, and the layout of the shared date axis.
 #include "data/Andamento.h"
+#include "data/Archivio.h"
 #include "data/Impostazioni.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace andamento;
@@ -370,6 +372,69 @@ private slots:
             QCOMPARE(daiRecord.punti[i].girovita, attesa.punti[i].girovita);
             QCOMPARE(daiRecord.punti[i].kcal, attesa.punti[i].kcal);
         }
+    }
+
+    // A diary read straight from its file, long ones on two threads and only the fields the trend
+    // needs, gathers the same as its sheets decoded whole and added one by one; a file shorter
+    // than its count gathers what is there, then fails.
+    void raccogliSchede_data()
+    {
+        QTest::addColumn<int>("schede"); // asked for
+        QTest::addColumn<int>("presenti"); // in the file
+        QTest::newRow("short diary") << 40 << 40;
+        QTest::newRow("long diary, two halves") << 25001 << 25001;
+        QTest::newRow("shortened in the second half") << 25000 << 21000;
+        QTest::newRow("shortened in the first half") << 25000 << 8000;
+    }
+    void raccogliSchede()
+    {
+        QFETCH(int, schede);
+        QFETCH(int, presenti);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lungo.dia"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        Raccolta attesa;
+        for (int i = 0; i < presenti; ++i) {
+            TScheda s = foglio(QDate(2000, 1, 1).addDays(i / 2).toString(QStringLiteral("dd/MM/yyyy")),
+                QStringLiteral("%1,%2").arg(60 + i % 30).arg(i % 100, 2, 10, QLatin1Char('0')),
+                i % 11 ? QStringLiteral("70,00") : QString(), QString::number(80 + i % 20),
+                QString::number(1200 + i % 900));
+            if (i % 97 == 0)
+                s[Peso] = QStringLiteral("chili"); // left out
+            if (i % 89 == 0)
+                s[Data] = QStringLiteral("31/02/2001"); // left out
+            // Height and sex change late in the diary: the later sheets' hold.
+            s[Statura] = QString::number(i < presenti * 3 / 4 ? 170 : 158);
+            s[Sesso] = i < presenti * 3 / 4 ? QStringLiteral("M") : QStringLiteral("F");
+            attesa.aggiungi(s);
+            QCOMPARE(out.write(CodificaScheda(s)), qint64(kDimensioneScheda));
+        }
+        out.close();
+
+        Raccolta letta;
+        auto file = ApriSchede(path);
+        QCOMPARE(NumeroSchede(*file), qint64(presenti));
+        bool fallita = false;
+        try {
+            RaccogliSchede(*file, schede, letta);
+        } catch (const ArchivioError&) {
+            fallita = true;
+        }
+        ChiudiSchede(*file);
+        QCOMPARE(fallita, presenti < schede);
+        const Andamento a = attesa.calcola(), b = letta.calcola();
+        QCOMPARE(b.punti.size(), a.punti.size());
+        for (qsizetype i = 0; i < a.punti.size(); ++i) {
+            const Rilevazione &x = a.punti.at(i), &y = b.punti.at(i);
+            QVERIFY2(x.data == y.data && x.peso == y.peso && x.obiettivo == y.obiettivo && x.girovita == y.girovita
+                    && x.kcal == y.kcal,
+                qPrintable(QString::number(i)));
+        }
+        QCOMPARE(b.esclusi, a.esclusi);
+        QCOMPARE(b.statura, a.statura);
+        QCOMPARE(b.scala, a.scala);
+        QCOMPARE(b.statura, std::optional<double>(158));
     }
 
     void nota_data()

@@ -55,8 +55,6 @@ const QColor kColoriFasce[] = { QColor(0xE6, 0xDC, 0xF2), QColor(0xDC, 0xEA, 0xF
 // Diaries of up to this many sheets are read as the window is built; longer ones once it is on
 // screen, so that it appears at once whatever the diary's length.
 constexpr qint64 kSchedeSubito = 5000;
-// Records read at a time.
-constexpr qint64 kSchedePerBlocco = 480;
 
 // The card that holds the two charts, and the charts' places on it.
 const QRect kRiquadro(8, 80, 948, 520);
@@ -619,25 +617,7 @@ void TfrmAndamento::carica()
             file = ApriSchede(percorso);
             const qint64 n = NumeroSchede(*file);
             ControllaMemoriaSchede(n, qint64(sizeof(andamento::Rilevazione)));
-            // About a megabyte a read: few system calls, and little memory whatever the diary's length.
-            const qint64 perBlocco = std::min<qint64>(n, kSchedePerBlocco);
-            QByteArray blocco(qsizetype(perBlocco) * kDimensioneScheda, Qt::Uninitialized);
-            for (qint64 k = 0; k < n; k += perBlocco) {
-                const qint64 quante = std::min(perBlocco, n - k);
-                try {
-                    LeggiSchede(*file, k, quante, blocco.data());
-                } catch (const ArchivioError&) {
-                    // The file was shortened while being read: the block's records that are
-                    // still there go into the chart, then the failure is told.
-                    for (qint64 i = 0; i < quante; ++i) {
-                        LeggiScheda(*file, k + i, blocco.data());
-                        raccolta.aggiungi(blocco.constData());
-                    }
-                    continue;
-                }
-                for (qint64 i = 0; i < quante; ++i)
-                    raccolta.aggiungi(blocco.constData() + i * kDimensioneScheda);
-            }
+            andamento::RaccogliSchede(*file, n, raccolta);
             ChiudiSchede(*file);
         } catch (const ArchivioError& e) {
             m_erroreLettura = e.text();
@@ -673,26 +653,32 @@ void TfrmAndamento::riempiGrafici()
     impostaAsseDate(m_datePeso, m_asse);
     impostaAsseDate(m_dateKcal, m_asse);
 
-    QList<QPointF> rilevato, tendenza, media, obiettivo, girovita, kcal;
-    rilevato.reserve(punti.size());
-    tendenza.reserve(punti.size());
-    media.reserve(punti.size());
-    girovita.reserve(punti.size());
-    kcal.reserve(punti.size() * 4);
+    // Four dots a pixel column at most, and four points of a line every two columns, which its
+    // width hides: a long diary draws as fast as a short one. Every line point costs the toolkit
+    // far more than a dot, both to place and to draw. The points are thinned as they are worked
+    // out, so that a long diary's lists are never made.
     Istanti istanteDi;
+    const double x0 = istanteDi(m_asse.inizio);
+    const double x1 = istanteDi(m_asse.fine);
+    const int colonne = int(m_peso->plotArea().width());
+    const int tratti = std::max(1, colonne / 2);
+    andamento::Sfoltitore rilevato(x0, x1, colonne), tendenza(x0, x1, tratti), media(x0, x1, tratti),
+        girovita(x0, x1, tratti);
+    QList<QPointF> obiettivo, kcal;
+    kcal.reserve(punti.size() * 4);
     double pesoMin = qInf(), pesoMax = -qInf(), vitaMin = qInf(), vitaMax = -qInf(), kcalMax = 0;
     std::optional<double> ultimoObiettivo;
     double xUltimoObiettivo = 0;
     for (qsizetype i = 0; i < punti.size(); ++i) {
         const andamento::Rilevazione& p = punti.at(i);
         const double x = istanteDi(p.data);
-        rilevato.append(QPointF(x, p.peso));
+        rilevato.aggiungi(QPointF(x, p.peso));
         pesoMin = std::min({ pesoMin, p.peso, m_dati.mediaMobile.at(i) });
         pesoMax = std::max({ pesoMax, p.peso, m_dati.mediaMobile.at(i) });
         // The average and the trend are one value per date.
         if (i + 1 == punti.size() || punti.at(i + 1).data != p.data) {
-            media.append(QPointF(x, m_dati.mediaMobile.at(i)));
-            tendenza.append(QPointF(x, m_dati.tendenza.at(i)));
+            media.aggiungi(QPointF(x, m_dati.mediaMobile.at(i)));
+            tendenza.aggiungi(QPointF(x, m_dati.tendenza.at(i)));
         }
         if (p.obiettivo) {
             // The target holds until a sheet sets another: drawn as steps, not slopes, with a
@@ -709,7 +695,7 @@ void TfrmAndamento::riempiGrafici()
             pesoMax = std::max(pesoMax, *p.obiettivo);
         }
         if (p.girovita) {
-            girovita.append(QPointF(x, *p.girovita));
+            girovita.aggiungi(QPointF(x, *p.girovita));
             vitaMin = std::min(vitaMin, *p.girovita);
             vitaMax = std::max(vitaMax, *p.girovita);
         }
@@ -742,19 +728,12 @@ void TfrmAndamento::riempiGrafici()
     impostaScala(m_asseGirovita, vitaMin, vitaMax, 2, 60, 120);
     impostaScala(m_asseKcal, 0, std::max(kcalMax, 500.0), 0, 0, 2500);
     m_asseKcal->setMin(0);
-    // Four dots a pixel column at most, and four points of a line every two columns, which its
-    // width hides: a long diary draws as fast as a short one. Every line point costs the toolkit
-    // far more than a dot, both to place and to draw.
-    const double x0 = istanteDi(m_asse.inizio);
-    const double x1 = istanteDi(m_asse.fine);
-    const int colonne = int(m_peso->plotArea().width());
-    const int tratti = std::max(1, colonne / 2);
-    grfPeso->impostaRilevati(andamento::Sfoltisci(rilevato, x0, x1, colonne));
-    m_serieTendenza->replace(andamento::Sfoltisci(tendenza, x0, x1, tratti));
-    m_serieMedia->replace(andamento::Sfoltisci(media, x0, x1, tratti));
+    grfPeso->impostaRilevati(rilevato.punti());
+    m_serieTendenza->replace(tendenza.punti());
+    m_serieMedia->replace(media.punti());
     m_seriePrevisione->replace(previsione);
     m_serieObiettivo->replace(andamento::Sfoltisci(obiettivo, x0, x1, tratti));
-    m_serieGirovita->replace(andamento::Sfoltisci(girovita, x0, x1, tratti));
+    m_serieGirovita->replace(girovita.punti());
     // A dot for each measurement while they stand apart; packed closer than a few pixels they
     // would only thicken the line, at the cost of one marker each.
     m_serieGirovita->setPointsVisible(m_serieGirovita->count() * 4 <= int(m_peso->plotArea().width()));
