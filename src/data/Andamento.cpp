@@ -151,18 +151,17 @@ qint64 raccogliBlocchi(FileSchede& file, qint64 da, qint64 a, Raccolta& raccolta
 {
     QByteArray blocco(
         qsizetype(std::min(kSchedePerBlocco, std::max<qint64>(a - da, 1))) * kDimensioneScheda, Qt::Uninitialized);
-    for (qint64 k = da; k < a;) {
-        const qint64 quante = std::min(kSchedePerBlocco, a - k);
-        try {
-            LeggiCampiSchede(file, k, quante, kCampiRaccolta, blocco.data());
-        } catch (const ArchivioError&) {
-            return k;
-        }
-        for (qint64 i = 0; i < quante; ++i)
-            raccolta.aggiungi(blocco.constData() + i * kDimensioneScheda);
-        k += quante;
+    qint64 fatte = da;
+    try {
+        LeggiCampiSchede(
+            file, da, a - da, kCampiRaccolta, blocco.data(), kSchedePerBlocco, [&](qint64 primo, qint64 n) {
+                for (qint64 i = 0; i < n; ++i)
+                    raccolta.aggiungi(blocco.constData() + i * kDimensioneScheda);
+                fatte = primo + n;
+            });
+    } catch (const ArchivioError&) {
     }
-    return a;
+    return fatte;
 }
 
 } // namespace

@@ -127,10 +127,11 @@ void LeggiSchede(FileSchede& f, qint64 k, qint64 quante, char* buffer)
     f.posizione = k + quante;
 }
 
-void LeggiCampiSchede(FileSchede& f, qint64 k, qint64 quante, std::span<const Campo> campi, char* buffer)
+void LeggiCampiSchede(FileSchede& f, qint64 k, qint64 quante, std::span<const Campo> campi, char* buffer,
+    qint64 perBlocco, const std::function<void(qint64 primo, qint64 n)>& consuma)
 {
     blocca(f, LOCK_SH);
-    if (k < 0 || quante < 0)
+    if (k < 0 || quante < 0 || perBlocco <= 0)
         fail(QStringLiteral("Lettura non riuscita"), f.percorso());
     std::vector<pesalibro::ByteRange> tratti;
     tratti.reserve(campi.size());
@@ -138,8 +139,8 @@ void LeggiCampiSchede(FileSchede& f, qint64 k, qint64 quante, std::span<const Ca
         const CampoScheda& campo = kCampi[size_t(c)];
         tratti.push_back({ campo.offset, campo.capacita + 1 }); // the length byte and the characters
     }
-    const qint64 at = k * kDimensioneScheda;
-    switch (pesalibro::copyRecordRanges(f.file().handle(), at, quante, kDimensioneScheda, tratti, buffer)) {
+    switch (pesalibro::copyRecordRanges(f.file().handle(), k * kDimensioneScheda, quante, kDimensioneScheda, tratti,
+        buffer, perBlocco, [&](qint64 primo, qint64 n) { consuma(k + primo, n); })) {
     case pesalibro::MappedCopy::Copied:
         return;
     case pesalibro::MappedCopy::Short:
@@ -147,18 +148,23 @@ void LeggiCampiSchede(FileSchede& f, qint64 k, qint64 quante, std::span<const Ca
     case pesalibro::MappedCopy::Unmappable:
         break;
     }
-    // A file that cannot be mapped is read whole, at its place: no shared file position is moved.
-    char* dove = buffer;
-    qint64 resta = quante * kDimensioneScheda;
-    for (qint64 da = at; resta > 0;) {
-        const ssize_t letti = ::pread(f.file().handle(), dove, size_t(resta), off_t(da));
-        if (letti < 0 && errno == EINTR)
-            continue;
-        if (letti <= 0)
-            fail(QStringLiteral("Lettura non riuscita"), f.percorso());
-        dove += letti;
-        da += letti;
-        resta -= letti;
+    // A file that cannot be mapped is read whole, block by block at its place: no shared file
+    // position is moved.
+    for (qint64 primo = k; primo < k + quante; primo += perBlocco) {
+        const qint64 n = std::min(perBlocco, k + quante - primo);
+        char* dove = buffer;
+        qint64 resta = n * kDimensioneScheda;
+        for (qint64 da = primo * kDimensioneScheda; resta > 0;) {
+            const ssize_t letti = ::pread(f.file().handle(), dove, size_t(resta), off_t(da));
+            if (letti < 0 && errno == EINTR)
+                continue;
+            if (letti <= 0)
+                fail(QStringLiteral("Lettura non riuscita"), f.percorso());
+            dove += letti;
+            da += letti;
+            resta -= letti;
+        }
+        consuma(primo, n);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -74,12 +75,15 @@ void LeggiScheda(FileSchede& f, qint64 k, char* buffer);
 // under the same shared lock: a long diary is read in large blocks instead of record by record.
 // Throws when fewer are there.
 void LeggiSchede(FileSchede& f, qint64 k, qint64 quante, char* buffer);
-// The same records with only the listed fields read into buffer, each at its place in its record;
-// the buffer's other bytes are left as they are. The file is mapped instead of copied whole, so a
-// long diary costs the bytes of these fields, not of its records. Throws like LeggiSchede, also
-// when another program shortens the file while it is read. Once the shared lock is held (after
-// NumeroSchede), several threads may call it at once on one file.
-void LeggiCampiSchede(FileSchede& f, qint64 k, qint64 quante, std::span<const Campo> campi, char* buffer);
+// The `quante` records from k on with only the listed fields read, `perBlocco` records at a time:
+// each block is read into buffer (perBlocco * kDimensioneScheda bytes), every field at its place in
+// its record and the other bytes left as they are, then handed to consuma(primo, n) with its first
+// record number and its number of records. The file is mapped instead of copied whole, so a long
+// diary costs the bytes of these fields, not of its records. Throws like LeggiSchede, also when
+// another program shortens the file while it is read, after the blocks read before. Once the
+// shared lock is held (after NumeroSchede), several threads may call it at once on one file.
+void LeggiCampiSchede(FileSchede& f, qint64 k, qint64 quante, std::span<const Campo> campi, char* buffer,
+    qint64 perBlocco, const std::function<void(qint64 primo, qint64 n)>& consuma);
 // Writes record k (0 <= k <= n), replacing it or adding it when k = n. The first write of an action
 // takes an exclusive advisory lock on the file, held until ChiudiSchede, so that two programs
 // sharing a diary never write at the same moment, nor read while the other writes. A lock held by

@@ -1,5 +1,6 @@
 #include "platform/MappedRead.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <csignal>
 #include <cstring>
@@ -81,35 +82,65 @@ bool copiaInterrotta(const char* base, qint64 count, int recordSize, std::span<c
     return false;
 }
 
+// The map of part of a file, undone when it goes.
+class Mappa
+{
+public:
+    Mappa(int fd, qint64 inizio, size_t lunghezza)
+        : m_lunghezza(lunghezza)
+        , m_dati(::mmap(nullptr, lunghezza, PROT_READ, MAP_SHARED, fd, off_t(inizio)))
+    {
+        if (m_dati != MAP_FAILED)
+            ::madvise(m_dati, lunghezza, MADV_SEQUENTIAL);
+    }
+    ~Mappa()
+    {
+        if (m_dati != MAP_FAILED)
+            ::munmap(m_dati, m_lunghezza);
+    }
+    Mappa(const Mappa&) = delete;
+    Mappa& operator=(const Mappa&) = delete;
+    bool valida() const { return m_dati != MAP_FAILED; }
+    const char* dati() const { return static_cast<const char*>(m_dati); }
+
+private:
+    size_t m_lunghezza;
+    void* m_dati;
+};
+
 } // namespace
 
-MappedCopy copyRecordRanges(
-    int fd, qint64 start, qint64 count, int recordSize, std::span<const ByteRange> ranges, char* out)
+MappedCopy copyRecordRanges(int fd, qint64 start, qint64 count, int recordSize, std::span<const ByteRange> ranges,
+    char* out, qint64 chunk, const std::function<void(qint64 first, qint64 n)>& consume)
 {
     if (count <= 0)
         return MappedCopy::Copied;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || start < 0 || recordSize <= 0)
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || start < 0 || recordSize <= 0 || chunk <= 0)
         return MappedCopy::Unmappable;
     const qint64 fine = start + count * recordSize;
     if (st.st_size < fine)
         return MappedCopy::Short;
+    // One map for the whole run: mapping and unmapping chunk by chunk would cost more than the
+    // copy when several threads read at once.
     const qint64 pagina = ::sysconf(_SC_PAGESIZE);
     const qint64 inizioMappa = start / pagina * pagina;
-    const size_t lunghezza = size_t(fine - inizioMappa);
-
-    void* mappa = ::mmap(nullptr, lunghezza, PROT_READ, MAP_SHARED, fd, off_t(inizioMappa));
-    if (mappa == MAP_FAILED)
+    const Mappa mappa(fd, inizioMappa, size_t(fine - inizioMappa));
+    if (!mappa.valida())
         return MappedCopy::Unmappable;
-    ::madvise(mappa, lunghezza, MADV_SEQUENTIAL);
-    bool corto = false;
-    {
-        const GestoreErroreBus gestore;
-        corto
-            = copiaInterrotta(static_cast<const char*>(mappa) + (start - inizioMappa), count, recordSize, ranges, out);
+    const char* base = mappa.dati() + (start - inizioMappa);
+    for (qint64 primo = 0; primo < count; primo += chunk) {
+        const qint64 n = std::min(chunk, count - primo);
+        bool corto = false;
+        {
+            const GestoreErroreBus gestore;
+            corto = copiaInterrotta(base + primo * recordSize, n, recordSize, ranges, out);
+        }
+        if (corto)
+            return MappedCopy::Short;
+        consume(primo, n);
     }
-    ::munmap(mappa, lunghezza);
-    return corto ? MappedCopy::Short : MappedCopy::Copied;
+    return MappedCopy::Copied;
 }
 
 } // namespace pesalibro

@@ -68,7 +68,16 @@ private slots:
         QVERIFY(fd >= 0);
         const ByteRange ranges[] = { { 1, 2 }, { 10, 3 }, { 15, 1 } };
         QByteArray out(qsizetype(std::max<qint64>(count, 1)) * kRecord, 'x');
-        const MappedCopy got = copyRecordRanges(fd, first * kRecord, count, kRecord, ranges, out.data());
+        // Two records at a time, each chunk kept where it belongs.
+        QByteArray chunk(2 * kRecord, 'x');
+        qint64 next = 0;
+        const MappedCopy got = copyRecordRanges(
+            fd, first * kRecord, count, kRecord, ranges, chunk.data(), 2, [&](qint64 from, qint64 n) {
+                QCOMPARE(from, next);
+                next = from + n;
+                out.replace(from * kRecord, n * kRecord, chunk.left(n * kRecord));
+                chunk.fill('x');
+            });
         ::close(fd);
         QCOMPARE(int(got), expected);
         if (got != MappedCopy::Copied)
@@ -87,7 +96,8 @@ private slots:
         QCOMPARE(::pipe(tubo), 0);
         const ByteRange range[] = { { 0, 1 } };
         char out[kRecord];
-        QCOMPARE(int(copyRecordRanges(tubo[0], 0, 1, kRecord, range, out)), int(MappedCopy::Unmappable));
+        QCOMPARE(int(copyRecordRanges(tubo[0], 0, 1, kRecord, range, out, 1, [](qint64, qint64) {})),
+            int(MappedCopy::Unmappable));
         ::close(tubo[0]);
         ::close(tubo[1]);
     }
@@ -115,7 +125,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         while ((copied < 100 || shortened < 100) && clock.elapsed() < 3000) {
-            const MappedCopy got = copyRecordRanges(fd, 0, kRecords, kRecord, ranges, out.data());
+            const MappedCopy got
+                = copyRecordRanges(fd, 0, kRecords, kRecord, ranges, out.data(), 4096, [](qint64, qint64) {});
             QVERIFY(got != MappedCopy::Unmappable);
             if (got == MappedCopy::Copied) {
                 ++copied;

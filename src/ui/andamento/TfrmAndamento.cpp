@@ -397,7 +397,7 @@ protected:
         const double x0 = double(m_date->min().toMSecsSinceEpoch());
         const double x1 = double(m_date->max().toMSecsSinceEpoch());
         const double lo = m_asse->min(), hi = m_asse->max();
-        if (m_barre.size() < 4 || !(x1 > x0) || !(hi > lo) || area.isEmpty())
+        if (m_barre.isEmpty() || !(x1 > x0) || !(hi > lo) || area.isEmpty())
             return;
         // The tallest bar of each pixel column, then one rectangle per run of equal heights. The
         // columns are worked out again only when the bars, the plot area or the scales change.
@@ -432,11 +432,10 @@ private:
     std::vector<int> colonne(const QRect& area, double x0, double x1, double lo, double hi) const
     {
         std::vector<int> alto(size_t(area.width()), -1);
-        for (qsizetype i = 0; i + 3 < m_barre.size(); i += 4) {
-            const double sinistra = (m_barre.at(i).x() - x0) / (x1 - x0) * area.width();
-            const double destra = (m_barre.at(i + 3).x() - x0) / (x1 - x0) * area.width();
-            const int h
-                = int(std::lround(std::clamp((m_barre.at(i + 1).y() - lo) / (hi - lo), 0.0, 1.0) * area.height()));
+        for (const QPointF& barra : m_barre) {
+            const double sinistra = (barra.x() - kMezzaBarra - x0) / (x1 - x0) * area.width();
+            const double destra = (barra.x() + kMezzaBarra - x0) / (x1 - x0) * area.width();
+            const int h = int(std::lround(std::clamp((barra.y() - lo) / (hi - lo), 0.0, 1.0) * area.height()));
             const int c0 = std::max(0, int(std::floor(sinistra)));
             const int c1 = std::min(area.width() - 1, std::max(c0, int(std::ceil(destra)) - 1));
             for (int c = c0; c <= c1; ++c)
@@ -665,7 +664,7 @@ void TfrmAndamento::riempiGrafici()
     andamento::Sfoltitore rilevato(x0, x1, colonne), tendenza(x0, x1, tratti), media(x0, x1, tratti),
         girovita(x0, x1, tratti);
     QList<QPointF> obiettivo, kcal;
-    kcal.reserve(punti.size() * 4);
+    kcal.reserve(punti.size());
     double pesoMin = qInf(), pesoMax = -qInf(), vitaMin = qInf(), vitaMax = -qInf(), kcalMax = 0;
     std::optional<double> ultimoObiettivo;
     double xUltimoObiettivo = 0;
@@ -700,18 +699,12 @@ void TfrmAndamento::riempiGrafici()
             vitaMax = std::max(vitaMax, *p.girovita);
         }
         if (p.kcal) {
-            // A bar a little narrower than its day, standing on the base line. Sheets of one date
-            // share their bar, which stands as tall as the largest of them.
-            const bool stessoGiorno = !kcal.isEmpty() && kcal.last().x() > x;
-            if (!stessoGiorno || kcal.at(kcal.size() - 2).y() < *p.kcal) {
-                if (stessoGiorno)
-                    kcal.remove(kcal.size() - 4, 4);
-                // Point by point: a list of four made for each day would cost an allocation each.
-                kcal.append(QPointF(x - kMezzaBarra, 0));
-                kcal.append(QPointF(x - kMezzaBarra, *p.kcal));
-                kcal.append(QPointF(x + kMezzaBarra, *p.kcal));
-                kcal.append(QPointF(x + kMezzaBarra, 0));
-            }
+            // One bar a date, as tall as the largest total of the date's sheets.
+            const bool stessoGiorno = !kcal.isEmpty() && kcal.last().x() == x;
+            if (!stessoGiorno)
+                kcal.append(QPointF(x, *p.kcal));
+            else if (kcal.last().y() < *p.kcal)
+                kcal.last().setY(*p.kcal);
             kcalMax = std::max(kcalMax, *p.kcal);
         }
     }

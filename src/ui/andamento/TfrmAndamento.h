@@ -52,8 +52,8 @@ public:
     QChart* graficoKcal() const { return m_kcal; }
     // The measured weights as drawn: every one, or for a long diary a few a pixel column.
     const QList<QPointF>& rilevati() const;
-    // The day bars of the kcal chart: four corners each, left foot, left top, right top, right
-    // foot, one bar a date as tall as the date's largest total.
+    // The day bars of the kcal chart, one a date: the middle of its day and the date's largest
+    // total. Each is drawn standing on the base line, seven tenths of a day wide.
     const QList<QPointF>& barre() const;
 
     // Both charts, one above the other as on screen, drawn as an SVG picture for the printout.

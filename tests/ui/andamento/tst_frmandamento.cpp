@@ -206,12 +206,8 @@ private slots:
             QList<QPointF>({ { x(d5), 75 }, { x(d18), 75 }, { x(d18), 74 } }));
         QCOMPARE(punti(serieDi(peso, QStringLiteral("Girovita"))),
             QList<QPointF>({ { x(d5), 96 }, { x(d10), 95 }, { x(d18), 94 } }));
-        // One bar a day, seven tenths of the day wide, as tall as the day's largest total.
-        const double h = 0.35 * 24 * 3600 * 1000;
-        QCOMPARE(w->barre(),
-            QList<QPointF>({ { x(d5) - h, 0 }, { x(d5) - h, 1500 }, { x(d5) + h, 1500 }, { x(d5) + h, 0 },
-                { x(d10) - h, 0 }, { x(d10) - h, 2400 }, { x(d10) + h, 2400 }, { x(d10) + h, 0 }, { x(d18) - h, 0 },
-                { x(d18) - h, 1700 }, { x(d18) + h, 1700 }, { x(d18) + h, 0 } }));
+        // One bar a day, as tall as the day's largest total.
+        QCOMPARE(w->barre(), QList<QPointF>({ { x(d5), 1500 }, { x(d10), 2400 }, { x(d18), 1700 } }));
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblNota"))->text(),
             QStringLiteral("2 schede senza data o peso valido non sono nel grafico."));
         // The three bars are drawn, each some pixels wide, the tallest the tallest.
