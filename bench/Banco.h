@@ -3,6 +3,7 @@
 // What the benchmarks share: a large diary written to a temporary folder, clocks, memory readings
 // from /proc, and a line format that puts every figure beside its baseline.
 
+#include "common/Campioni.h"
 #include "common/EditorFinto.h"
 #include "data/Scheda.h"
 
@@ -17,59 +18,14 @@
 #include <vector>
 
 #include <malloc.h>
-#include <unistd.h>
 
 namespace banco {
 
-// A realistic sheet: the person's data, the weights, three of the five meals, a note.
-inline TScheda scheda(int i)
-{
-    TScheda s;
-    s[Paziente] = QStringLiteral("Rossi Mario");
-    s[Sesso] = QStringLiteral("M");
-    s[DataNasc] = QStringLiteral("01/03/1975");
-    s[Statura] = QStringLiteral("175");
-    s[Recapito] = QStringLiteral("0461 123456");
-    s[Peso] = QStringLiteral("%1,%2").arg(70 + i % 20).arg(i % 100, 2, 10, QLatin1Char('0'));
-    s[Data] = QStringLiteral("%1/%2/%3")
-                  .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
-                  .arg(1 + (i / 28) % 12, 2, 10, QLatin1Char('0'))
-                  .arg(1990 + i / 336);
-    s[Obiettivo] = QStringLiteral("75,00");
-    s[Differenza] = QStringLiteral("%1,%2").arg(i % 20 - 5).arg(i % 100, 2, 10, QLatin1Char('0'));
-    s[Colazione_G1] = QStringLiteral("Caffè, due fette biscottate con marmellata, una spremuta d'arancia");
-    s[Pranzo_G1] = QStringLiteral("Risotto alla milanese, insalata mista, una mela");
-    s[Cena_G1] = QStringLiteral("Orata alla griglia con verdure, pane integrale");
-    s[ColKcal_G1] = QStringLiteral("350");
-    s[SpuKcal_G1] = QStringLiteral("0");
-    s[PraKcal_G1] = QStringLiteral("700");
-    s[MerKcal_G1] = QStringLiteral("0");
-    s[CenKcal_G1] = QStringLiteral("600");
-    s[TotKcal_G1] = QStringLiteral("1650");
-    s[Attivita] = QStringLiteral("Camminata di 40 minuti");
-    s[Girovita] = QStringLiteral("%1").arg(85 + i % 10);
-    s[Note] = QStringLiteral("Nota del giorno %1").arg(i);
-    return s;
-}
-
-// Writes a diary of n sheets and makes it durable, so that no later fsync of a benchmarked save
-// has to carry the whole file's dirty pages.
+// A diary of n days of one person, made durable.
 inline bool scriviDiario(const QString& path, int n)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    QByteArray block;
-    constexpr int kPerBlocco = 512;
-    for (int i = 0; i < n; ++i) {
-        block += CodificaScheda(scheda(i));
-        if ((i + 1) % kPerBlocco == 0 || i + 1 == n) {
-            if (f.write(block) != block.size())
-                return false;
-            block.clear();
-        }
-    }
-    return f.flush() && ::fsync(f.handle()) == 0;
+    return campioni::scriviDiario(
+        path, 0, n - 1, [](int i) -> TScheda { return campioni::Scheda().giorno(i); }, campioni::Scrittura::Durevole);
 }
 
 inline double secondi(const QElapsedTimer& t)

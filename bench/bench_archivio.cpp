@@ -48,7 +48,7 @@ int main(int argc, char** argv)
     const QString path = dir.filePath(QStringLiteral("bench.dia"));
 
     // Codec speed.
-    const TScheda sheet = banco::scheda(7);
+    const TScheda sheet = campioni::Scheda().giorno(7);
     QElapsedTimer t;
     t.start();
     QByteArray record;

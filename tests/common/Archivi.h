@@ -1,51 +1,31 @@
 #pragma once
 
-// What the list and export window tests share: the editor stand-in and diaries written record by
-// record into a temporary program folder.
+// What the list and export window tests share: the editor stand-in and the sheets their diaries
+// are written from (with campioni::scriviDiario, into a temporary program folder).
 
+#include "common/Campioni.h"
 #include "common/EditorFinto.h"
 #include "data/Scheda.h"
 
-#include <QFile>
-#include <QList>
 #include <QString>
 
 // A sheet with the person's data and the fields the list line shows.
 inline TScheda scheda(const QString& paziente, const QString& data, const QString& peso, const QString& note = {},
     const QString& totKcal = QStringLiteral("1500"))
 {
-    TScheda s;
-    s[Paziente] = paziente;
-    s[Sesso] = QStringLiteral("M");
-    s[DataNasc] = QStringLiteral("01/02/1970");
-    s[Statura] = QStringLiteral("178");
-    s[Peso] = peso;
-    s[Data] = data;
-    s[Obiettivo] = QStringLiteral("75,00");
-    s[Differenza] = QStringLiteral("5,00");
-    s[Colazione_G1] = QStringLiteral("latte e biscotti");
-    s[ColKcal_G1] = QStringLiteral("300");
-    s[TotKcal_G1] = totKcal;
-    s[Girovita] = QStringLiteral("90");
-    s[Note] = note;
-    return s;
-}
-
-inline bool scriviArchivio(const QString& path, const QList<TScheda>& schede)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    for (const TScheda& s : schede)
-        if (f.write(CodificaScheda(s)) != kDimensioneScheda)
-            return false;
-    return true;
-}
-
-inline QByteArray contenuto(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return campioni::Scheda()
+        .con(Paziente, paziente)
+        .con(DataNasc, QStringLiteral("01/02/1970"))
+        .con(Statura, QStringLiteral("178"))
+        .senza({ Recapito, Attivita })
+        .con(Peso, peso)
+        .con(Data, data)
+        .con(Differenza, QStringLiteral("5,00"))
+        .senzaPasti()
+        .pasto(Colazione_G1, QStringLiteral("latte e biscotti"), QStringLiteral("300"))
+        .con(TotKcal_G1, totKcal)
+        .con(Girovita, QStringLiteral("90"))
+        .con(Note, note);
 }
 
 #include "report/PreparedReport.h"

@@ -1,5 +1,6 @@
 // The daily copies of a diary: the gzip files, one a day, the days kept, the list of copies and
 // the restore as a new diary.
+#include "common/Campioni.h"
 #include "data/CopieSicurezza.h"
 #include "data/Scheda.h"
 #include "platform/Failure.h"
@@ -16,18 +17,6 @@
 using namespace copie;
 
 namespace {
-
-QByteArray contenuto(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool scriviFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 QByteArray diario(int n)
 {

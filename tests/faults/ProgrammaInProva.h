@@ -6,6 +6,7 @@
 
 #include "access/Crypt.h"
 #include "app/Programma.h"
+#include "common/Campioni.h"
 #include "common/Finti.h"
 #include "common/SeamGuard.h"
 #include "common/Testi.h"
@@ -24,7 +25,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -51,47 +51,29 @@ inline const QString kErroreModifica = QStringLiteral(
 // ones Save computes, so saving it changes none of its fields.
 inline TScheda schedaDiProva(int k)
 {
-    TScheda s;
-    s[Paziente] = QStringLiteral("Rossi Maria");
-    s[Sesso] = QStringLiteral("F");
-    s[DataNasc] = QStringLiteral("02/05/1968");
-    s[Statura] = QStringLiteral("16%1").arg(k);
-    s[Recapito] = QStringLiteral("333-%1").arg(k);
-    s[Peso] = QStringLiteral("7%1,40").arg(k);
-    s[Data] = QStringLiteral("%1/03/2024").arg(10 + k);
-    s[Obiettivo] = QStringLiteral("65,00");
-    s[Differenza] = QStringLiteral("%1,40").arg(5 + k);
-    s[Colazione_G1] = QStringLiteral("caffè e fette biscottate %1").arg(k);
-    s[ColKcal_G1] = QStringLiteral("%1").arg(200 + k);
-    s[Pranzo_G1] = QStringLiteral("pasta al pomodoro %1").arg(k);
-    s[PraKcal_G1] = QStringLiteral("%1").arg(600 + k);
-    s[SpuKcal_G1] = s[MerKcal_G1] = s[CenKcal_G1] = QStringLiteral("0");
-    s[TotKcal_G1] = QStringLiteral("%1").arg(800 + 2 * k);
-    s[Attivita] = QStringLiteral("camminata %1").arg(k);
-    s[Girovita] = QStringLiteral("8%1").arg(k);
-    s[Note] = QStringLiteral("nota del giorno %1").arg(k);
-    return s;
-}
-
-inline QByteArray contenuto(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline bool scriviFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    return campioni::Scheda()
+        .con(Paziente, QStringLiteral("Rossi Maria"))
+        .con(Sesso, QStringLiteral("F"))
+        .con(DataNasc, QStringLiteral("02/05/1968"))
+        .con(Statura, QStringLiteral("16%1").arg(k))
+        .con(Recapito, QStringLiteral("333-%1").arg(k))
+        .con(Peso, QStringLiteral("7%1,40").arg(k))
+        .con(Data, QStringLiteral("%1/03/2024").arg(10 + k))
+        .con(Obiettivo, QStringLiteral("65,00"))
+        .con(Differenza, QStringLiteral("%1,40").arg(5 + k))
+        .pasto(Colazione_G1, QStringLiteral("caffè e fette biscottate %1").arg(k), QString::number(200 + k))
+        .pasto(Pranzo_G1, QStringLiteral("pasta al pomodoro %1").arg(k), QString::number(600 + k))
+        .pasto(Cena_G1, {}, QStringLiteral("0"))
+        .con(TotKcal_G1, QString::number(800 + 2 * k))
+        .con(Attivita, QStringLiteral("camminata %1").arg(k))
+        .con(Girovita, QStringLiteral("8%1").arg(k))
+        .con(Note, QStringLiteral("nota del giorno %1").arg(k));
 }
 
 // The bytes of sheets 1..n as the program stores them.
 inline QByteArray archivioDiProva(int n)
 {
-    QByteArray bytes;
-    for (int k = 1; k <= n; ++k)
-        bytes += CodificaScheda(schedaDiProva(k));
-    return bytes;
+    return campioni::diario(1, n, schedaDiProva);
 }
 
 struct ProgrammaInProva

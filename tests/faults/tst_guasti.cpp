@@ -41,15 +41,6 @@ QString store(const ProgrammaInProva& p)
     return p.percorso(QString::fromLatin1(kFilePassword));
 }
 
-// The sheets of an archive file as the program reads them: its whole records only.
-QList<TScheda> schedeDi(const QByteArray& bytes)
-{
-    QList<TScheda> out;
-    for (qsizetype off = 0; off + kDimensioneScheda <= bytes.size(); off += kDimensioneScheda)
-        out.append(DecodificaScheda(bytes.constData() + off));
-    return out;
-}
-
 // The lines of a file as byte strings, the carriage return before each line feed left out.
 QList<QByteArray> righeDi(const QByteArray& bytes)
 {
@@ -220,7 +211,7 @@ void TestGuasti::incompleteLastRecord()
     const QByteArray after = contenuto(file);
     QCOMPARE(after.size(), 4 * kDimensioneScheda);
     QCOMPARE(after.left(3 * kDimensioneScheda), whole);
-    const TScheda saved = schedeDi(after).value(3);
+    const TScheda saved = campioni::schedeDi(after).value(3);
     QCOMPARE(saved, p.editor()->schedaSulloSchermo());
     QCOMPARE(saved[Peso], QStringLiteral("70,50"));
     QCOMPARE(saved[Paziente], schedaDiProva(3)[Paziente]);
@@ -270,7 +261,7 @@ void TestGuasti::archiveRemovedWhileOpen()
     QCOMPARE(p.messaggi.mostrati.size(), 1);
     QCOMPARE(p.messaggi.mostrati[0].testo, kInserita);
     QCOMPARE(p.posizione(), QStringLiteral("1"));
-    const QList<TScheda> sheets = schedeDi(contenuto(file));
+    const QList<TScheda> sheets = campioni::schedeDi(contenuto(file));
     QCOMPARE(sheets.size(), 1);
     QCOMPARE(sheets[0][Paziente], expected[Paziente]);
     QCOMPARE(sheets[0][Data], expected[Data]);
@@ -305,7 +296,7 @@ void TestGuasti::archiveShortenedWhileOpen()
     QCOMPARE(p.messaggi.mostrati.value(1).testo, kInserita);
     QCOMPARE(p.posizione(), QStringLiteral("2"));
     QCOMPARE(contenuto(file).left(kDimensioneScheda), first);
-    QCOMPARE(schedeDi(contenuto(file)).size(), 2);
+    QCOMPARE(campioni::schedeDi(contenuto(file)).size(), 2);
 }
 
 void TestGuasti::archiveReplacedByAFolder_data()
@@ -523,7 +514,7 @@ void TestGuasti::diskWithNoRoomLeft()
     QCOMPARE(p.messaggi.mostrati[0].testo, kAccesso);
     QCOMPARE(p.posizione(), QString());
     QCOMPARE(contenuto(file).left(three.size()), three);
-    QCOMPARE(schedeDi(contenuto(file)).size(), 3);
+    QCOMPARE(campioni::schedeDi(contenuto(file)).size(), 3);
 
     // Hardly any room: the export fails with its message and asks nothing more.
     QVERIFY(limita(1000));
@@ -604,7 +595,7 @@ void TestGuasti::noRoomForTheCopy()
     QCOMPARE(p.messaggi.mostrati[0].testo, testi::copiaNonRiuscita(QStringLiteral("Rossi")));
     QCOMPARE(p.messaggi.mostrati[1].testo, testi::kSalvate);
     QCOMPARE(p.messaggi.mostrati[2].tipo, TipoMessaggio::Informazione);
-    const QList<TScheda> saved = schedeDi(contenuto(file));
+    const QList<TScheda> saved = campioni::schedeDi(contenuto(file));
     QCOMPARE(saved.size(), 200);
     QCOMPARE(saved[0][Peso], QStringLiteral("70,60"));
     QCOMPARE(contenuto(file).mid(kDimensioneScheda), many.mid(kDimensioneScheda));

@@ -115,7 +115,7 @@ private:
     QString percorso() const { return m_dir->filePath(QStringLiteral("Rossi.dia")); }
     std::unique_ptr<TfrmAndamento> apri(const QList<TScheda>& schede)
     {
-        if (!scriviArchivio(percorso(), schede))
+        if (!campioni::scriviDiario(percorso(), schede))
             return nullptr;
         auto w = std::make_unique<TfrmAndamento>(nullptr, &m_editor);
         w->show();
@@ -255,7 +255,7 @@ private slots:
     {
         QFETCH(bool, fileEsiste);
         if (fileEsiste)
-            QVERIFY(scriviArchivio(percorso(), {}));
+            QVERIFY(campioni::scriviDiario(percorso(), {}));
         TfrmAndamento w(nullptr, &m_editor);
         w.show();
         QVERIFY(w.dati().punti.isEmpty());
@@ -432,7 +432,7 @@ private slots:
         const QDate inizio(2000, 1, 1);
         for (int i = 0; i < 6000; ++i)
             schede << foglio(inizio.addDays(i).toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("80,00"));
-        QVERIFY(scriviArchivio(percorso(), schede));
+        QVERIFY(campioni::scriviDiario(percorso(), schede));
         TfrmAndamento w(nullptr, &m_editor);
         QVERIFY(!w.pronto());
         w.show();
@@ -487,7 +487,7 @@ private slots:
     // opening the trend window modally over the list.
     void pulsanteDellaLista()
     {
-        QVERIFY(scriviArchivio(percorso(), { foglio(QStringLiteral("01/03/2024"), QStringLiteral("82,00")) }));
+        QVERIFY(campioni::scriviDiario(percorso(), { foglio(QStringLiteral("01/03/2024"), QStringLiteral("82,00")) }));
         TfrmRiepDiario lista(nullptr, &m_editor);
         lista.show();
         auto* b = lista.findChild<QPushButton*>(QStringLiteral("btnGrafico"));

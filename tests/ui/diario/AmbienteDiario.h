@@ -3,6 +3,7 @@
 // A fresh editor on a diary in a temporary program folder, message boxes answered by a fake,
 // today fixed, and the window shown and active.
 
+#include "common/Campioni.h"
 #include "common/Finti.h"
 #include "common/SeamGuard.h"
 #include "data/Archivio.h"
@@ -16,7 +17,6 @@
 #include "ui/diario/TfrmDiario.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -92,42 +92,23 @@ struct AmbienteDiario
     // A sheet whose every field says which sheet it is.
     static TScheda scheda(int k)
     {
-        TScheda s;
-        s[Paziente] = QStringLiteral("Persona %1").arg(k);
-        s[Sesso] = k % 2 ? QStringLiteral("F") : QStringLiteral("M");
-        s[DataNasc] = QStringLiteral("01/03/1975");
-        s[Statura] = QStringLiteral("17%1").arg(k);
-        s[Recapito] = QStringLiteral("555-%1").arg(k);
-        s[Peso] = QStringLiteral("8%1,50").arg(k);
-        s[Data] = QStringLiteral("%1/11/2024").arg(10 + k);
-        s[Obiettivo] = QStringLiteral("75,00");
-        s[Differenza] = QStringLiteral("%1,50").arg(5 + k);
-        s[Colazione_G1] = QStringLiteral("Latte %1").arg(k);
-        s[ColKcal_G1] = QStringLiteral("%1").arg(100 * k);
-        s[TotKcal_G1] = QStringLiteral("%1").arg(100 * k);
-        s[Attivita] = QStringLiteral("Corsa %1").arg(k);
-        s[Girovita] = QStringLiteral("9%1").arg(k);
-        s[Note] = QStringLiteral("Nota %1").arg(k);
-        return s;
+        return campioni::Scheda()
+            .con(Paziente, QStringLiteral("Persona %1").arg(k))
+            .con(Sesso, k % 2 ? QStringLiteral("F") : QStringLiteral("M"))
+            .con(Statura, QStringLiteral("17%1").arg(k))
+            .con(Recapito, QStringLiteral("555-%1").arg(k))
+            .con(Peso, QStringLiteral("8%1,50").arg(k))
+            .con(Data, QStringLiteral("%1/11/2024").arg(10 + k))
+            .con(Differenza, QStringLiteral("%1,50").arg(5 + k))
+            .senzaPasti()
+            .pasto(Colazione_G1, QStringLiteral("Latte %1").arg(k), QString::number(100 * k))
+            .con(TotKcal_G1, QString::number(100 * k))
+            .con(Attivita, QStringLiteral("Corsa %1").arg(k))
+            .con(Girovita, QStringLiteral("9%1").arg(k))
+            .con(Note, QStringLiteral("Nota %1").arg(k));
     }
 
-    void scriviArchivio(int n) const
-    {
-        QFile f(archivio());
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        for (int k = 1; k <= n; ++k)
-            f.write(CodificaScheda(scheda(k)));
-    }
-
-    QList<TScheda> leggiArchivio() const
-    {
-        QList<TScheda> out;
-        QFile f(archivio());
-        if (!f.open(QIODevice::ReadOnly))
-            return out;
-        const QByteArray all = f.readAll();
-        for (qsizetype off = 0; off + kDimensioneScheda <= all.size(); off += kDimensioneScheda)
-            out.append(DecodificaScheda(all.constData() + off));
-        return out;
-    }
+    // The diary of sheets 1..n.
+    void scriviArchivio(int n) const { QVERIFY(campioni::scriviDiario(archivio(), 1, n, scheda)); }
+    QList<TScheda> leggiArchivio() const { return campioni::schedeDi(contenuto(archivio())); }
 };

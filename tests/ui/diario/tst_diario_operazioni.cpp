@@ -29,12 +29,6 @@ const QString& kSalvate = testi::kSalvate;
 const QString& kInserita = testi::kInserita;
 const QString kCopiaNonRiuscita = testi::copiaNonRiuscita(QStringLiteral("Prova"));
 
-QByteArray contenuto(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // What gunzip makes of a copy; empty when it is not a whole gzip file.
 QByteArray decompressa(const QString& path)
 {

@@ -66,7 +66,7 @@ private:
 
     TfrmExpDiario* apri(const QList<TScheda>& schede)
     {
-        if (!scriviArchivio(percorso(), schede))
+        if (!campioni::scriviDiario(percorso(), schede))
             return nullptr;
         m_form = std::make_unique<TfrmExpDiario>(nullptr, &m_editor, cartella(), m_guida);
         m_form->show();
@@ -364,7 +364,7 @@ private slots:
         m_form.reset();
         EditorFinto altro;
         altro.file = cartella() + QStringLiteral("Gialli.dia");
-        QVERIFY(scriviArchivio(altro.file, { scheda("Gialli Ugo", "07/05/2024", "90,00") }));
+        QVERIFY(campioni::scriviDiario(altro.file, { scheda("Gialli Ugo", "07/05/2024", "90,00") }));
         TfrmExpDiario w(nullptr, &altro); // the program folder taken from the archive's folder
         w.show();
         QCOMPARE(w.fileEsportazione(), fileXls());
@@ -467,7 +467,7 @@ private slots:
 
     void apertura()
     {
-        QVERIFY(scriviArchivio(percorso(), treSchede()));
+        QVERIFY(campioni::scriviDiario(percorso(), treSchede()));
         int righe = -1;
         ui::impostaGestoreModale([&](QDialog* d) {
             QVERIFY(qobject_cast<TfrmExpDiario*>(d));

@@ -41,7 +41,7 @@ private:
 
     TfrmRiepDiario* apri(const QList<TScheda>& schede)
     {
-        if (!scriviArchivio(percorso(), schede))
+        if (!campioni::scriviDiario(percorso(), schede))
             return nullptr;
         m_form = std::make_unique<TfrmRiepDiario>(nullptr, &m_editor);
         m_form->show();
@@ -314,7 +314,7 @@ private slots:
         const QByteArray note = "  spazi  ";
         record[kCampi[Note].offset] = char(note.size());
         record.replace(kCampi[Note].offset + 1, note.size(), note);
-        QVERIFY(scriviArchivio(percorso(), {}));
+        QVERIFY(campioni::scriviDiario(percorso(), {}));
         QFile f(percorso());
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(record);
@@ -445,7 +445,7 @@ private slots:
 
     void apertura()
     {
-        QVERIFY(scriviArchivio(percorso(), { scheda("Rossi", "01/03/2024", "82,00", "una") }));
+        QVERIFY(campioni::scriviDiario(percorso(), { scheda("Rossi", "01/03/2024", "82,00", "una") }));
         bool visto = false;
         ui::impostaGestoreModale([&](QDialog* d) {
             visto = true;

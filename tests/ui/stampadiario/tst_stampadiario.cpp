@@ -91,7 +91,7 @@ private slots:
 
     void stesseRigheEStessaStampaDelleDueFinestre()
     {
-        QVERIFY(scriviArchivio(percorso(), diario()));
+        QVERIFY(campioni::scriviDiario(percorso(), diario()));
         TfrmRiepDiario riep(nullptr, &m_editor);
         riep.show();
         TfrmStampaDiario stampaDiario(nullptr, &m_editor);
@@ -114,7 +114,7 @@ private slots:
     void stessoRichiamoDelleDueFinestre()
     {
         const QList<TScheda> schede = diario();
-        QVERIFY(scriviArchivio(percorso(), schede));
+        QVERIFY(campioni::scriviDiario(percorso(), schede));
         EditorFinto dopoRiep = m_editor;
         {
             TfrmRiepDiario riep(nullptr, &dopoRiep);
@@ -136,7 +136,7 @@ private slots:
 
     void richiamoSenzaSelezioneEChiudi()
     {
-        QVERIFY(scriviArchivio(percorso(), diario().mid(0, 2)));
+        QVERIFY(campioni::scriviDiario(percorso(), diario().mid(0, 2)));
         TfrmStampaDiario w(nullptr, &m_editor);
         w.show();
         QTest::mouseDClick(lista(&w)->viewport(), Qt::LeftButton, {}, QPoint(5, lista(&w)->viewport()->height() - 3));
@@ -154,7 +154,7 @@ private slots:
 
     void invioNellaListaNonStampa()
     {
-        QVERIFY(scriviArchivio(percorso(), diario().mid(0, 3)));
+        QVERIFY(campioni::scriviDiario(percorso(), diario().mid(0, 3)));
         TfrmStampaDiario w(nullptr, &m_editor);
         w.show();
         QApplication::setActiveWindow(&w);
@@ -179,7 +179,7 @@ private slots:
 
     void diarioVuoto()
     {
-        QVERIFY(scriviArchivio(percorso(), {}));
+        QVERIFY(campioni::scriviDiario(percorso(), {}));
         TfrmStampaDiario w(nullptr, &m_editor);
         w.show();
         QCOMPARE(lista(&w)->numeroRighe(), 0);
@@ -198,7 +198,7 @@ private slots:
         const QString folder = qEnvironmentVariable("PESALIBRO_SCREENSHOTS");
         if (folder.isEmpty())
             QSKIP("PESALIBRO_SCREENSHOTS not set");
-        QVERIFY(scriviArchivio(percorso(), diario()));
+        QVERIFY(campioni::scriviDiario(percorso(), diario()));
         TfrmStampaDiario w(nullptr, &m_editor);
         w.show();
         QVERIFY(w.grab().save(folder + QStringLiteral("/stampa-diario.png")));
@@ -209,7 +209,7 @@ private slots:
 
     void apertura()
     {
-        QVERIFY(scriviArchivio(percorso(), diario()));
+        QVERIFY(campioni::scriviDiario(percorso(), diario()));
         int righe = -1;
         ui::impostaGestoreModale([&](QDialog* d) {
             QVERIFY(qobject_cast<TfrmStampaDiario*>(d));
