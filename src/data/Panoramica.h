@@ -30,8 +30,9 @@ struct Riga
 // before it, in file order, dated at least this many days before the last record's date.
 inline constexpr int kGiorniVariazione = 30;
 
-// The row of one diary file. Opens only a regular file, for reading; any failure leaves the row
-// with its name and leggibile false.
+// The row of one diary file. Opens only an existing regular file, for reading alone, and reads it
+// under the archive's shared lock, so never while another program writes it: a diary held longer
+// than kAttesaBloccoMs, like any failure, leaves the row with its name and leggibile false.
 Riga LeggiRiga(const QString& percorso, const QDate& oggi);
 
 // The columns of the table, in order.
