@@ -54,8 +54,11 @@ void leggi(FileSchede& f, Riga& r, const QDate& oggi)
     if (!r.ultimoPeso)
         return;
     // Back from the last record to the first one old enough: within the block read, then, for a
-    // diary with more than one sheet a day, record by record.
+    // diary with more than one sheet a day, record by record. On the way, the earliest weighing
+    // within the days, for a diary younger than them.
     const QDate limite = r.ultimaData->addDays(-kGiorniVariazione);
+    std::optional<double> primoRecente;
+    QDate dataPrimoRecente;
     for (qint64 k = r.schede - 2; k >= 0; --k) {
         const char* rec = record;
         if (k >= inizioCoda)
@@ -63,13 +66,20 @@ void leggi(FileSchede& f, Riga& r, const QDate& oggi)
         else
             LeggiScheda(f, k, record);
         const std::optional<QDate> d = impostazioni::leggiData(BytesCampo(rec, Data));
-        if (!d || *d > limite)
+        if (!d || *d >= *r.ultimaData || (*d > limite && primoRecente && *d > dataPrimoRecente))
             continue;
-        if (const std::optional<double> p = andamento::NumeroPositivo(rec, Peso)) {
+        const std::optional<double> p = andamento::NumeroPositivo(rec, Peso);
+        if (!p)
+            continue;
+        if (*d <= limite) {
             r.variazione30 = *r.ultimoPeso - *p;
-            break;
+            return;
         }
+        primoRecente = p;
+        dataPrimoRecente = *d;
     }
+    if (primoRecente)
+        r.variazione30 = *r.ultimoPeso - *primoRecente;
 }
 
 } // namespace

@@ -27,7 +27,10 @@ struct Riga
 };
 
 // The change over the last days: the last record's weight less the weight of the nearest record
-// before it, in file order, dated at least this many days before the last record's date.
+// before it, in file order, dated at least this many days before the last record's date. A diary
+// with no such weighing, one younger than the days, takes the earliest weighing within them that
+// is dated before the last record's date. Sheets whose date or weight cannot be read are passed
+// over; with no other weighing than on the last record's date there is no change.
 inline constexpr int kGiorniVariazione = 30;
 
 // The row of one diary file. Opens only an existing regular file, for reading alone, and reads it

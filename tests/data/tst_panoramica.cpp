@@ -104,7 +104,27 @@ private slots:
         // Two whole records and a piece of a third: the piece is not a sheet.
         QTest::newRow("damaged") << "Rotto.dia"
                                  << QStringList { "Rotto", "2", "01/01/2025", "02/01/2025", "89,90", "75,00", "14,90",
-                                        "", "31,11", "49" };
+                                        "-0,10", "31,11", "49" };
+        // Younger than 30 days: the change since its first weighing, 87,60 on 25/01.
+        QTest::newRow("three weeks") << "Giovane.dia"
+                                     << QStringList { "Giovane", "21", "25/01/2025", "14/02/2025", "85,60", "75,00",
+                                            "10,60", "-2,00", "29,62", "6" };
+        // The first weighing with a weight and a date that can be read: 80,00 on 03/02.
+        QTest::newRow("young, gaining, unreadable first sheets")
+            << "Ingrassa.dia"
+            << QStringList { "Ingrassa", "5", "01/02/2025", "12/02/2025", "81,50", "75,00", "6,50", "+1,50", "28,20",
+                   "8" };
+        // A weighing older than 30 days counts before the first one within them: 90,00 on 01/12.
+        QTest::newRow("gap, an older weighing") << "Lacuna.dia"
+                                                << QStringList { "Lacuna", "3", "01/12/2024", "14/02/2025", "86,00",
+                                                       "75,00", "11,00", "-4,00", "29,76", "6" };
+        // No weighing on an earlier day than the last sheet: no change to show.
+        QTest::newRow("one day only") << "Stesso giorno.dia"
+                                      << QStringList { "Stesso giorno", "2", "14/02/2025", "14/02/2025", "85,60",
+                                             "75,00", "10,60", "", "29,62", "6" };
+        QTest::newRow("one sheet") << "Uno.dia"
+                                   << QStringList { "Uno", "1", "14/02/2025", "14/02/2025", "85,60", "75,00", "10,60",
+                                          "", "29,62", "6" };
         QTest::newRow("unreadable") << "Cartella.dia"
                                     << QStringList { "Cartella", "illeggibile", "", "", "", "", "", "", "", "" };
         // Values that cannot be read show empty, never a wrong value.
@@ -123,6 +143,15 @@ private slots:
             doppio << s << s;
         QVERIFY(scrivi(percorso(QStringLiteral("Doppio.dia")), doppio));
         QVERIFY(scrivi(percorso(QStringLiteral("Rotto.dia")), sei.mid(0, 2), QByteArray(100, 'x')));
+        QVERIFY(scrivi(percorso(QStringLiteral("Giovane.dia")), sei.mid(24)));
+        QVERIFY(scrivi(percorso(QStringLiteral("Ingrassa.dia")),
+            { foglio("01/02/2025", "ottanta"), foglio("32/01/2025", "70,00"), foglio("03/02/2025", "80,00"),
+                foglio("10/02/2025", "81,00"), foglio("12/02/2025", "81,50") }));
+        QVERIFY(scrivi(percorso(QStringLiteral("Lacuna.dia")),
+            { foglio("01/12/2024", "90,00"), foglio("01/02/2025", "88,00"), foglio("14/02/2025", "86,00") }));
+        QVERIFY(
+            scrivi(percorso(QStringLiteral("Stesso giorno.dia")), { foglio("14/02/2025", "85,00"), sei.constLast() }));
+        QVERIFY(scrivi(percorso(QStringLiteral("Uno.dia")), { sei.constLast() }));
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Cartella.dia")));
         QVERIFY(scrivi(percorso(QStringLiteral("Strano.dia")),
             { foglio(QStringLiteral("1/1/25"), QStringLiteral("80")),
