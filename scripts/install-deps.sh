@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Pesalibro needs on Debian 12, only when missing.
+# Installs what building and running Pesalibro needs on Debian 12, only when missing; with --test,
+# also what only the tests need (scripts/test.sh asks for it, scripts/run.sh does not).
 set -euo pipefail
 
 # libqt6opengl6-dev is listed on its own: the charts module's CMake package needs
@@ -14,6 +15,17 @@ PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick poppler-utils desktop-file-utils xdg-utils
     python3
 )
+# LibreOffice Calc opens the overview's CSV in tests/export/tst_csvlibreoffice.cpp.
+TEST_PACKAGES=(libreoffice-calc-nogui)
+
+case "${1:-}" in
+    "") ;;
+    --test) PACKAGES+=("${TEST_PACKAGES[@]}") ;;
+    *)
+        echo "usage: $0 [--test]" >&2
+        exit 2
+        ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

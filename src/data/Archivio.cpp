@@ -60,6 +60,24 @@ std::unique_ptr<FileSchede> ApriSchede(const QString& path)
     return f;
 }
 
+std::unique_ptr<FileSchede> ApriSchedeInLettura(const QString& path)
+{
+    if (path.size() > kLunghezzaMassimaPercorso)
+        throw ArchivioError(QStringLiteral("Percorso troppo lungo: %1").arg(path));
+    auto f = std::make_unique<FileSchede>(path);
+    if (pesalibro::linkLeavesFolder(path))
+        fail(QStringLiteral("Impossibile aprire l'archivio"), path);
+    // Unbuffered: whoever reads this way picks a few records here and there, not the whole file.
+    const int fd = pesalibro::openRegularFile(path, O_RDONLY);
+    if (fd < 0 || !f->file().open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        fail(QStringLiteral("Impossibile aprire l'archivio"), path);
+    }
+    f->posizione = 0;
+    return f;
+}
+
 namespace {
 
 // Takes the lock `tipo` (LOCK_SH or LOCK_EX) unless one as strong is held. Another program's lock
@@ -180,8 +198,21 @@ QByteArray LeggiScheda(FileSchede& f, qint64 k)
     return record;
 }
 
+namespace {
+
+// A file opened for reading alone is never locked for writing: that would keep every other
+// program off the diary for nothing.
+void controllaScrivibile(FileSchede& f)
+{
+    if (!f.file().isWritable())
+        fail(QStringLiteral("Scrittura non valida"), f.percorso());
+}
+
+} // namespace
+
 void ScriviScheda(FileSchede& f, qint64 k, const QByteArray& record)
 {
+    controllaScrivibile(f);
     blocca(f, LOCK_EX);
     if (record.size() != kDimensioneScheda || k < 0 || k > NumeroSchede(f))
         fail(QStringLiteral("Scrittura non valida"), f.percorso());
@@ -193,6 +224,7 @@ void ScriviScheda(FileSchede& f, qint64 k, const QByteArray& record)
 
 qint64 AccodaScheda(FileSchede& f, const QByteArray& record)
 {
+    controllaScrivibile(f);
     blocca(f, LOCK_EX);
     const qint64 n = NumeroSchede(f);
     ScriviScheda(f, n, record);

@@ -58,6 +58,11 @@ private:
 // failure, found without waiting; so is a symbolic link whose target is missing or lies outside
 // the diary's folder, which the program never writes through. Throws ArchivioError.
 std::unique_ptr<FileSchede> ApriSchede(const QString& path);
+// Opens an existing archive for reading alone, for a look that must leave the file as it is: a
+// missing file is a failure and is never created; otherwise the same refusals as ApriSchede. The
+// reads take the same shared lock; a write to a file opened this way fails before any lock is
+// taken. Throws ArchivioError.
+std::unique_ptr<FileSchede> ApriSchedeInLettura(const QString& path);
 // The number of complete records. The first read of an action (this or LeggiScheda) takes a
 // shared lock on the file, held until ChiudiSchede: a reader never sees a record half-way through
 // another program's overwrite. A lock held by another program is waited for at most

@@ -1,11 +1,11 @@
 #include "data/Panoramica.h"
 
 #include "data/Andamento.h"
+#include "data/Archivio.h"
 #include "data/Impostazioni.h"
 #include "data/Scheda.h"
 #include "data/Valori.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -17,11 +17,6 @@ namespace {
 // Records read in one go from the end of a diary: a month of daily sheets and a few more.
 constexpr qint64 kRecordInCoda = 33;
 
-bool leggiRecord(QFile& f, qint64 k, char* record)
-{
-    return f.seek(k * kDimensioneScheda) && f.read(record, kDimensioneScheda) == kDimensioneScheda;
-}
-
 template <class T> int confrontaValori(const std::optional<T>& a, const std::optional<T>& b)
 {
     if (!a || !b)
@@ -29,36 +24,20 @@ template <class T> int confrontaValori(const std::optional<T>& a, const std::opt
     return *a < *b ? -1 : (*b < *a ? 1 : 0);
 }
 
-} // namespace
-
-Riga LeggiRiga(const QString& percorso, const QDate& oggi)
+// Fills the row from the open diary, every read under the one shared lock the first read takes.
+// Throws ArchivioError.
+void leggi(FileSchede& f, Riga& r, const QDate& oggi)
 {
-    Riga r;
-    r.nome = QFileInfo(percorso).fileName();
-    if (r.nome.endsWith(QLatin1String(".dia"), Qt::CaseInsensitive))
-        r.nome.chop(4);
-    const QFileInfo info(percorso);
-    QFile f(percorso);
-    if (!info.isFile() || !f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        r.leggibile = false;
-        return r;
-    }
-    r.schede = f.size() / kDimensioneScheda;
+    r.schede = NumeroSchede(f);
     if (r.schede == 0)
-        return r;
+        return;
     char record[kDimensioneScheda];
-    if (!leggiRecord(f, 0, record)) {
-        r.leggibile = false;
-        return r;
-    }
+    LeggiScheda(f, 0, record);
     r.primaData = impostazioni::leggiData(BytesCampo(record, Data));
     // The last records in one read: the last one, and in a daily diary the one 30 days before it.
     const qint64 inizioCoda = std::max<qint64>(0, r.schede - kRecordInCoda);
     QByteArray coda(qsizetype(r.schede - inizioCoda) * kDimensioneScheda, Qt::Uninitialized);
-    if (!f.seek(inizioCoda * kDimensioneScheda) || f.read(coda.data(), coda.size()) != coda.size()) {
-        r.leggibile = false;
-        return r;
-    }
+    LeggiSchede(f, inizioCoda, r.schede - inizioCoda, coda.data());
     auto inCoda = [&](qint64 k) { return coda.constData() + (k - inizioCoda) * kDimensioneScheda; };
     const char* ultimo = inCoda(r.schede - 1);
     r.ultimaData = impostazioni::leggiData(BytesCampo(ultimo, Data));
@@ -70,28 +49,57 @@ Riga LeggiRiga(const QString& percorso, const QDate& oggi)
     if (r.ultimoPeso && statura)
         r.imc = *r.ultimoPeso / ((*statura / 100) * (*statura / 100));
     if (!r.ultimaData)
-        return r;
+        return;
     r.giorniDallUltima = r.ultimaData->daysTo(oggi);
     if (!r.ultimoPeso)
-        return r;
+        return;
     // Back from the last record to the first one old enough: within the block read, then, for a
-    // diary with more than one sheet a day, record by record.
+    // diary with more than one sheet a day, record by record. On the way, the earliest weighing
+    // within the days, for a diary younger than them.
     const QDate limite = r.ultimaData->addDays(-kGiorniVariazione);
+    std::optional<double> primoRecente;
+    QDate dataPrimoRecente;
     for (qint64 k = r.schede - 2; k >= 0; --k) {
         const char* rec = record;
         if (k >= inizioCoda)
             rec = inCoda(k);
-        else if (!leggiRecord(f, k, record)) {
-            r.leggibile = false;
-            return r;
-        }
+        else
+            LeggiScheda(f, k, record);
         const std::optional<QDate> d = impostazioni::leggiData(BytesCampo(rec, Data));
-        if (!d || *d > limite)
+        if (!d || *d >= *r.ultimaData || (*d > limite && primoRecente && *d > dataPrimoRecente))
             continue;
-        if (const std::optional<double> p = andamento::NumeroPositivo(rec, Peso)) {
+        const std::optional<double> p = andamento::NumeroPositivo(rec, Peso);
+        if (!p)
+            continue;
+        if (*d <= limite) {
             r.variazione30 = *r.ultimoPeso - *p;
-            break;
+            return;
         }
+        primoRecente = p;
+        dataPrimoRecente = *d;
+    }
+    if (primoRecente)
+        r.variazione30 = *r.ultimoPeso - *primoRecente;
+}
+
+} // namespace
+
+Riga LeggiRiga(const QString& percorso, const QDate& oggi)
+{
+    Riga r;
+    r.nome = QFileInfo(percorso).fileName();
+    if (r.nome.endsWith(QLatin1String(".dia"), Qt::CaseInsensitive))
+        r.nome.chop(4);
+    try {
+        const std::unique_ptr<FileSchede> f = ApriSchedeInLettura(percorso);
+        leggi(*f, r, oggi);
+        ChiudiSchede(*f);
+    } catch (const ArchivioError&) {
+        // Nothing read before the failure is shown: only the name is known for sure.
+        Riga illeggibile;
+        illeggibile.nome = r.nome;
+        illeggibile.leggibile = false;
+        return illeggibile;
     }
     return r;
 }

@@ -27,11 +27,15 @@ struct Riga
 };
 
 // The change over the last days: the last record's weight less the weight of the nearest record
-// before it, in file order, dated at least this many days before the last record's date.
+// before it, in file order, dated at least this many days before the last record's date. A diary
+// with no such weighing, one younger than the days, takes the earliest weighing within them that
+// is dated before the last record's date. Sheets whose date or weight cannot be read are passed
+// over; with no other weighing than on the last record's date there is no change.
 inline constexpr int kGiorniVariazione = 30;
 
-// The row of one diary file. Opens only a regular file, for reading; any failure leaves the row
-// with its name and leggibile false.
+// The row of one diary file. Opens only an existing regular file, for reading alone, and reads it
+// under the archive's shared lock, so never while another program writes it: a diary held longer
+// than kAttesaBloccoMs, like any failure, leaves the row with its name and leggibile false.
 Riga LeggiRiga(const QString& percorso, const QDate& oggi);
 
 // The columns of the table, in order.

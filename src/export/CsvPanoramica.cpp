@@ -1,5 +1,7 @@
 #include "export/CsvPanoramica.h"
 
+#include "platform/Testo.h"
+
 #include <QIODevice>
 
 namespace panoramica {
@@ -14,11 +16,43 @@ bool sembraFormula(const QString& testo)
     return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
 }
 
+// A text a spreadsheet would read as a value instead: a number ("007" shown as 7, "1.000" as
+// 1000), a date ("1/2", "marzo 2025"), a time, a percentage, a truth value ("VERO"). Any text with
+// a digit whose only words are month names counts, whether or not a given spreadsheet reads it so:
+// the guard costs an apostrophe, a miss changes the name.
+bool sembraValore(const QString& testo)
+{
+    static const QStringList parole
+        = { "GENNAIO", "FEBBRAIO", "MARZO", "APRILE", "MAGGIO", "GIUGNO", "LUGLIO", "AGOSTO", "SETTEMBRE", "OTTOBRE",
+              "NOVEMBRE", "DICEMBRE", "GEN", "FEB", "MAR", "APR", "MAG", "GIU", "LUG", "AGO", "SET", "OTT", "NOV",
+              "DIC", "JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY", "AUGUST", "SEPTEMBER", "OCTOBER",
+              "NOVEMBER", "DECEMBER", "JAN", "JUN", "JUL", "AUG", "SEP", "OCT", "DEC", "E", "AM", "PM" };
+    const QString t = MaiuscoloAscii(Rifila(testo));
+    if (t == u"VERO" || t == u"FALSO" || t == u"TRUE" || t == u"FALSE")
+        return true;
+    bool cifra = false;
+    for (qsizetype i = 0; i < t.size();) {
+        if (!t.at(i).isLetter()) {
+            cifra = cifra || (t.at(i) >= u'0' && t.at(i) <= u'9');
+            ++i;
+            continue;
+        }
+        qsizetype fine = i;
+        while (fine < t.size() && t.at(fine).isLetter())
+            ++fine;
+        if (!parole.contains(t.mid(i, fine - i)))
+            return false;
+        i = fine;
+    }
+    return cifra;
+}
+
 // One cell. A text cell (never a number, whose sign is its own) that would be read as a formula
-// is kept as text the way spreadsheets know: an apostrophe in front, the cell quoted.
+// or as a value is kept as text the way spreadsheets know: an apostrophe in front, the cell
+// quoted.
 QByteArray cella(const QString& testo, bool eTesto)
 {
-    const bool formula = eTesto && sembraFormula(testo);
+    const bool formula = eTesto && (sembraFormula(testo) || sembraValore(testo));
     QByteArray b = formula ? "'" + testo.toUtf8() : testo.toUtf8();
     if (formula || b.contains(';') || b.contains('"') || b.contains('\r') || b.contains('\n')) {
         b.replace("\"", "\"\"");

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,6 +48,7 @@ private slots:
     void readingPastTheEndFails();
     void blockReads();
     void writingBeyondTheEndIsRefused();
+    void readingAloneLeavesTheFileAsItIs();
     void openFailures_data();
     void openFailures();
     void oddFilesInPlaceOfTheDiary_data();
@@ -166,12 +168,41 @@ void TestArchivio::writingBeyondTheEndIsRefused()
     QCOMPARE(QFile(m_path).size(), 0);
 }
 
+void TestArchivio::readingAloneLeavesTheFileAsItIs()
+{
+    // Opened for reading alone, a diary is read as always, under the shared lock, and a write is
+    // refused before it could take the exclusive lock that would keep everyone else off the diary.
+    const QByteArray bytes = recordFor(QStringLiteral("Uno")) + recordFor(QStringLiteral("Due")) + QByteArray(100, 'x');
+    writeBytes(m_path, bytes);
+    auto f = ApriSchedeInLettura(m_path);
+    QCOMPARE(NumeroSchede(*f), 2);
+    QByteArray blocco(2 * kDimensioneScheda, Qt::Uninitialized);
+    LeggiSchede(*f, 0, 2, blocco.data());
+    QCOMPARE(DecodificaScheda(blocco.mid(kDimensioneScheda))[Paziente], QStringLiteral("Due"));
+    QCOMPARE(DecodificaScheda(LeggiScheda(*f, 0))[Paziente], QStringLiteral("Uno"));
+    QVERIFY_THROWS_EXCEPTION(ArchivioError, LeggiScheda(*f, 2));
+    QVERIFY_THROWS_EXCEPTION(ArchivioError, ScriviScheda(*f, 0, recordFor(QStringLiteral("Nuovo"))));
+    QVERIFY_THROWS_EXCEPTION(ArchivioError, AccodaScheda(*f, recordFor(QStringLiteral("Nuovo"))));
+    const int altro = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(altro >= 0);
+    QCOMPARE(::flock(altro, LOCK_SH | LOCK_NB), 0); // another reader may read along
+    ::flock(altro, LOCK_UN);
+    QCOMPARE(::flock(altro, LOCK_EX | LOCK_NB), -1); // a writer waits for the reader
+    ChiudiSchede(*f);
+    QCOMPARE(::flock(altro, LOCK_EX | LOCK_NB), 0);
+    ::close(altro);
+    QFile file(m_path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
+}
+
 void TestArchivio::openFailures_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("path of 260 characters") << "long";
     QTest::newRow("a folder in its place") << "folder";
     QTest::newRow("missing parent folder") << "noparent";
+    QTest::newRow("missing file, reading alone") << "missing";
 }
 
 void TestArchivio::openFailures()
@@ -184,12 +215,15 @@ void TestArchivio::openFailures()
         QCOMPARE(path.size(), 260);
     } else if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(path));
-    } else {
+    } else if (kind == QLatin1String("noparent")) {
         path = m_dir.filePath(QStringLiteral("missing/x.dia"));
     }
-    QVERIFY_THROWS_EXCEPTION(ArchivioError, ApriSchede(path));
-    if (kind == QLatin1String("long"))
-        QVERIFY(!QFile::exists(path));
+    // Opening for reading and writing creates a missing file; opening for reading alone never does.
+    if (kind != QLatin1String("missing"))
+        QVERIFY_THROWS_EXCEPTION(ArchivioError, ApriSchede(path));
+    QVERIFY_THROWS_EXCEPTION(ArchivioError, ApriSchedeInLettura(path));
+    if (kind != QLatin1String("folder"))
+        QVERIFY(!QFileInfo::exists(path));
 }
 
 Q_DECLARE_METATYPE(insoliti::Tipo)
@@ -216,6 +250,7 @@ void TestArchivio::oddFilesInPlaceOfTheDiary()
     QVERIFY(insoliti::crea(tipo, m_path, altrove.path(), uno));
     if (!apribile) {
         QVERIFY_THROWS_EXCEPTION(ArchivioError, ApriSchede(m_path));
+        QVERIFY_THROWS_EXCEPTION(ArchivioError, ApriSchedeInLettura(m_path));
         QDir cartellaAltrove(altrove.path());
         QCOMPARE(cartellaAltrove.entryList(QDir::Files),
             tipo == insoliti::Tipo::LinkFuori ? QStringList { QStringLiteral("bersaglio") } : QStringList {});
@@ -226,6 +261,10 @@ void TestArchivio::oddFilesInPlaceOfTheDiary()
         }
         return;
     }
+    auto lettura = ApriSchedeInLettura(m_path);
+    QCOMPARE(NumeroSchede(*lettura), 1);
+    QCOMPARE(LeggiScheda(*lettura, 0), uno);
+    ChiudiSchede(*lettura);
     auto f = ApriSchede(m_path);
     QCOMPARE(NumeroSchede(*f), 1);
     AccodaScheda(*f, recordFor(QStringLiteral("Due")));
@@ -238,10 +277,13 @@ void TestArchivio::lockHeldByAnotherProgram_data()
     QTest::addColumn<QString>("blocco"); // how the other program holds the diary
     QTest::addColumn<bool>("scrittura");
     QTest::addColumn<bool>("riesce");
-    QTest::newRow("writing, held for writing") << "-x" << true << false;
-    QTest::newRow("writing, held for reading") << "-s" << true << false;
-    QTest::newRow("reading, held for writing") << "-x" << false << false;
-    QTest::newRow("reading, held for reading") << "-s" << false << true;
+    QTest::addColumn<bool>("inLettura"); // opened for reading alone
+    QTest::newRow("writing, held for writing") << "-x" << true << false << false;
+    QTest::newRow("writing, held for reading") << "-s" << true << false << false;
+    QTest::newRow("reading, held for writing") << "-x" << false << false << false;
+    QTest::newRow("reading, held for reading") << "-s" << false << true << false;
+    QTest::newRow("reading alone, held for writing") << "-x" << false << false << true;
+    QTest::newRow("reading alone, held for reading") << "-s" << false << true << true;
 }
 
 void TestArchivio::lockHeldByAnotherProgram()
@@ -249,6 +291,7 @@ void TestArchivio::lockHeldByAnotherProgram()
     QFETCH(QString, blocco);
     QFETCH(bool, scrittura);
     QFETCH(bool, riesce);
+    QFETCH(bool, inLettura);
     const QByteArray before = recordFor(QStringLiteral("Uno")) + recordFor(QStringLiteral("Due"));
     writeBytes(m_path, before);
     // Another program holds the diary for half a minute.
@@ -267,7 +310,7 @@ void TestArchivio::lockHeldByAnotherProgram()
     }
     ::close(fd);
 
-    auto f = ApriSchede(m_path);
+    auto f = inLettura ? ApriSchedeInLettura(m_path) : ApriSchede(m_path);
     bool done = false;
     try {
         if (scrittura) {

@@ -43,8 +43,8 @@ private slots:
         QCOMPARE(buffer.data(), attesi);
     }
 
-    // A name a spreadsheet would take for a formula stays text: an apostrophe in front, inside
-    // quotes. Numbers keep their sign and stay numbers.
+    // A name a spreadsheet would take for a formula or a value stays text: an apostrophe in front,
+    // inside quotes. Numbers keep their sign and stay numbers.
     void nomeComeFormula_data()
     {
         QTest::addColumn<QString>("nome");
@@ -58,6 +58,19 @@ private slots:
             << QStringLiteral("\r=1;2") << QByteArray("\"'\r=1;2\";3;;;;;;-1,20;;\r\n");
         QTest::newRow("segno dentro il nome")
             << QStringLiteral("Rossi-Bianchi=1") << QByteArray("Rossi-Bianchi=1;3;;;;;;-1,20;;\r\n");
+        // Names a spreadsheet would change into a number, a date, a time or a truth value.
+        QTest::newRow("zeri in testa") << QStringLiteral("007") << QByteArray("\"'007\";3;;;;;;-1,20;;\r\n");
+        QTest::newRow("migliaia") << QStringLiteral("1.000") << QByteArray("\"'1.000\";3;;;;;;-1,20;;\r\n");
+        QTest::newRow("data") << QStringLiteral("1/2") << QByteArray("\"'1/2\";3;;;;;;-1,20;;\r\n");
+        QTest::newRow("mese") << QStringLiteral("Marzo 2025") << QByteArray("\"'Marzo 2025\";3;;;;;;-1,20;;\r\n");
+        QTest::newRow("ora") << QStringLiteral("3:30 pm") << QByteArray("\"'3:30 pm\";3;;;;;;-1,20;;\r\n");
+        QTest::newRow("tra parentesi") << QStringLiteral("(5)") << QByteArray("\"'(5)\";3;;;;;;-1,20;;\r\n");
+        QTest::newRow("vero") << QStringLiteral("vero") << QByteArray("\"'vero\";3;;;;;;-1,20;;\r\n");
+        QTest::newRow("spazio e cifra") << QStringLiteral(" 5") << QByteArray("\"' 5\";3;;;;;;-1,20;;\r\n");
+        // Text with a digit stays as it is.
+        QTest::newRow("nome e anno") << QStringLiteral("Rossi 2025") << QByteArray("Rossi 2025;3;;;;;;-1,20;;\r\n");
+        QTest::newRow("mese da solo") << QStringLiteral("Marzo") << QByteArray("Marzo;3;;;;;;-1,20;;\r\n");
+        QTest::newRow("Verona") << QStringLiteral("Verona") << QByteArray("Verona;3;;;;;;-1,20;;\r\n");
     }
 
     void nomeComeFormula()

@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(dati, panoramica::Csv(mostrate));
         QVERIFY(dati.startsWith("\xEF\xBB\xBF"
                                 "Diario;Schede;"));
-        QVERIFY(dati.contains("\r\nRossi;10;01/01/2025;10/01/2025;79,10;60,00;19,10;;29,05;41\r\n"));
+        QVERIFY(dati.contains("\r\nRossi;10;01/01/2025;10/01/2025;79,10;60,00;19,10;-0,90;29,05;41\r\n"));
         QCOMPARE(m_msg.mostrati.size(), 1);
         QCOMPARE(m_msg.mostrati.first().tipo, TipoMessaggio::Informazione);
     }
