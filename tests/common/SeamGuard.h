@@ -19,7 +19,7 @@ struct Sostituti
     pesalibro::Shell* shell = nullptr;
     pesalibro::Stampante* stampante = nullptr;
     pesalibro::SceltaFile* sceltaFile = nullptr;
-    std::function<QDate()> oggi; // empty: the system clock
+    std::function<QDate()> oggi = {}; // empty: the system clock
 };
 
 class SeamGuard
