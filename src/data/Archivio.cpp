@@ -81,7 +81,8 @@ std::unique_ptr<FileSchede> ApriSchedeInLettura(const QString& path)
 namespace {
 
 // Takes the lock `tipo` (LOCK_SH or LOCK_EX) unless one as strong is held. Another program's lock
-// is tried again for at most kAttesaBloccoMs; the window is never held longer than that.
+// is tried again for at most f.attesaBloccoMs (kAttesaBloccoMs unless the caller set less); the
+// window is never held longer than that.
 void blocca(FileSchede& f, int tipo)
 {
     if (f.blocco == LOCK_EX || f.blocco == tipo)
@@ -102,7 +103,7 @@ void blocca(FileSchede& f, int tipo)
         }
         // A failed change from a shared lock to an exclusive one leaves none held.
         f.blocco = 0;
-        if (attesa.elapsed() >= kAttesaBloccoMs)
+        if (attesa.elapsed() >= f.attesaBloccoMs)
             throw ArchivioError(QStringLiteral("Il diario è in uso da un altro programma: %1").arg(f.percorso()));
         // The other program may hold the lock for a moment and take it again at once, as
         // another copy saving many sheets does: looking again often finds the short gap.

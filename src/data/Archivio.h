@@ -47,6 +47,7 @@ public:
     qint64 posizione = 0; // current record number
     bool scritto = false; // a write happened: the close must reach storage
     int blocco = 0; // the lock held until the close: 0, LOCK_SH (reading) or LOCK_EX (writing)
+    int attesaBloccoMs = kAttesaBloccoMs; // how long another program's lock is waited for
 
 private:
     QString m_percorso;

@@ -84,7 +84,7 @@ void leggi(FileSchede& f, Riga& r, const QDate& oggi)
 
 } // namespace
 
-Riga LeggiRiga(const QString& percorso, const QDate& oggi)
+Riga LeggiRiga(const QString& percorso, const QDate& oggi, int attesaMs)
 {
     Riga r;
     r.nome = QFileInfo(percorso).fileName();
@@ -92,6 +92,7 @@ Riga LeggiRiga(const QString& percorso, const QDate& oggi)
         r.nome.chop(4);
     try {
         const std::unique_ptr<FileSchede> f = ApriSchedeInLettura(percorso);
+        f->attesaBloccoMs = std::clamp(attesaMs, 0, kAttesaBloccoMs);
         leggi(*f, r, oggi);
         ChiudiSchede(*f);
     } catch (const ArchivioError&) {

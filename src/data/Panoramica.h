@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Archivio.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -35,8 +37,9 @@ inline constexpr int kGiorniVariazione = 30;
 
 // The row of one diary file. Opens only an existing regular file, for reading alone, and reads it
 // under the archive's shared lock, so never while another program writes it: a diary held longer
-// than kAttesaBloccoMs, like any failure, leaves the row with its name and leggibile false.
-Riga LeggiRiga(const QString& percorso, const QDate& oggi);
+// than attesaMs (at most kAttesaBloccoMs), like any failure, leaves the row with its name and
+// leggibile false.
+Riga LeggiRiga(const QString& percorso, const QDate& oggi, int attesaMs = kAttesaBloccoMs);
 
 // The columns of the table, in order.
 enum Colonna : int {

@@ -255,6 +255,13 @@ private slots:
         const qint64 ms = tempo.elapsed();
         if (durante)
             QVERIFY(!altro.waitForFinished(0)); // the row did not wait for the other program
+        if (durante && !r.leggibile) {
+            // With no time left to wait, as for the later diaries of a window that already waited
+            // for one, the row is given up at once.
+            tempo.restart();
+            QVERIFY(!LeggiRiga(rossi, m_oggi, 0).leggibile);
+            QVERIFY(tempo.elapsed() < kAttesaBloccoMs);
+        }
         altro.kill();
         altro.waitForFinished();
         QCOMPARE(testi(r).mid(0, 5), attese);

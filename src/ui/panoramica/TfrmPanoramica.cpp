@@ -7,7 +7,9 @@
 #include "report/Designs.h"
 #include "stampa/Stampa.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -59,8 +61,15 @@ TfrmPanoramica::TfrmPanoramica(
     , m_apri(std::move(apri))
 {
     const QDate oggi = impostazioni::oggi();
+    // Diaries held by other programs are waited for no longer in all than one would be alone: a
+    // folder of many such diaries does not keep the window away for seconds each.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QElapsedTimer lettura;
+    lettura.start();
     for (const QString& d : diari)
-        m_righe << LeggiRiga(QDir(cartella).filePath(d), oggi);
+        m_righe << LeggiRiga(
+            QDir(cartella).filePath(d), oggi, int(std::max<qint64>(0, kAttesaBloccoMs - lettura.elapsed())));
+    QApplication::restoreOverrideCursor();
 
     QWidget* pan = pannello();
     auto* titolo = new QLabel(QStringLiteral("PANORAMICA DEI DIARI"), pan);
