@@ -2,6 +2,7 @@
 // something. With PESALIBRO_SCHERMATE=<folder> the windows are saved there as PNG pictures.
 #include "access/Crypt.h"
 #include "app/Programma.h"
+#include "common/Campioni.h"
 #include "data/Archivio.h"
 #include "data/CopieSicurezza.h"
 #include "data/Scheda.h"
@@ -128,20 +129,17 @@ void TestSchermate::onDemand()
         g->impostaGuida(ui::Guida::Avvio);
         d.reset(g);
     } else if (window == QLatin1String("versioni")) {
-        // A diary saved on five days, one of its copies damaged since.
+        // A diary saved on five days, three sheets more each time, one of its copies damaged since.
+        // The sheets are dated a day apart from 01/12/2024; those saved on day g weigh 84,60 - g kg,
+        // then a tenth less each.
         const QString cartella = m_dir->path() + QLatin1Char('/');
         const QString file = cartella + QStringLiteral("Mario Rossi 2024.dia");
+        const auto foglio = [](int n) {
+            return campioni::Scheda().data(QDate(2024, 12, 1).addDays(n)).peso(84.6 - n / 3 - 0.1 * (n % 3));
+        };
         for (int g = 0; g < 5; ++g) {
             copie::CopiaDelGiorno(cartella, file, QDate(2024, 12, 5).addDays(g));
-            auto f = ApriSchede(file);
-            for (int k = 0; k < 3; ++k) {
-                TScheda s;
-                s[Paziente] = QStringLiteral("Rossi Mario");
-                s[Data] = QDate(2024, 12, 1).addDays(3 * g + k).toString(QStringLiteral("dd/MM/yyyy"));
-                s[Peso] = QStringLiteral("%1,%2").arg(84 - g).arg(60 - 10 * k);
-                AccodaScheda(*f, CodificaScheda(s));
-            }
-            ChiudiSchede(*f);
+            QVERIFY(campioni::scriviDiario(file, 0, 3 * g + 2, foglio));
         }
         QFile damaged(copie::cartellaCopie(cartella, QStringLiteral("Mario Rossi 2024")) + "/2024-12-07.dia.gz");
         QVERIFY(damaged.open(QIODevice::ReadWrite));

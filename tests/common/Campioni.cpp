@@ -66,6 +66,18 @@ Scheda& Scheda::giorno(int i)
     return *this;
 }
 
+Scheda& Scheda::data(const QDate& giorno)
+{
+    m_scheda[Data] = giorno.toString(QStringLiteral("dd/MM/yyyy"));
+    return *this;
+}
+
+Scheda& Scheda::peso(double kg)
+{
+    m_scheda[Peso] = QString::number(kg, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    return *this;
+}
+
 QByteArray diario(int primo, int ultimo, const Ricetta& ricetta)
 {
     QByteArray bytes;

@@ -8,6 +8,7 @@
 #include "data/Scheda.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -35,6 +36,9 @@ public:
     // Day i of a long diary, from 0: its date (months of 28 days from 01/01/1990), weight,
     // difference, waist and note ("Nota del giorno i").
     Scheda& giorno(int i);
+    // The date and the weight as the editor writes them: 05/03/2024, 82,50.
+    Scheda& data(const QDate& giorno);
+    Scheda& peso(double kg);
 
     operator TScheda() const { return m_scheda; }
 

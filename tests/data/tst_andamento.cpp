@@ -1,5 +1,6 @@
 // The trend's data: which sheets are placed, in what order, their moving average, the note about
 // the sheets left out, and the layout of the shared date axis.
+#include "common/Campioni.h"
 #include "data/Andamento.h"
 #include "data/Archivio.h"
 #include "data/Impostazioni.h"
@@ -13,17 +14,16 @@ using namespace andamento;
 
 namespace {
 
-TScheda foglio(const QString& data, const QString& peso, const QString& obiettivo = QStringLiteral("75,00"),
-    const QString& girovita = QStringLiteral("90"), const QString& kcal = QStringLiteral("1800"))
+// A day of the diary with the height and the sex left blank, for the tests that state them.
+campioni::Scheda foglio()
 {
-    TScheda s;
-    s[Paziente] = QStringLiteral("Rossi Mario");
-    s[Data] = data;
-    s[Peso] = peso;
-    s[Obiettivo] = obiettivo;
-    s[Girovita] = girovita;
-    s[TotKcal_G1] = kcal;
-    return s;
+    return campioni::Scheda().senza({ Statura, Sesso });
+}
+
+// A day weighed: its date and weight as typed, the target as given.
+campioni::Scheda foglio(const QString& data, const QString& peso, const QString& obiettivo = QStringLiteral("75,00"))
+{
+    return foglio().con(Data, data).con(Peso, peso).con(Obiettivo, obiettivo);
 }
 
 QList<QDate> date(const Andamento& a)
@@ -59,8 +59,7 @@ QList<TScheda> dieta(double peso0, double perGiorno, int giorni, int passo, cons
     QList<TScheda> schede;
     const QDate inizio(2024, 1, 1);
     for (int g = 0; g < giorni; g += passo)
-        schede << foglio(inizio.addDays(g).toString(QStringLiteral("dd/MM/yyyy")),
-            QString::number(peso0 + perGiorno * g, 'f', 2).replace('.', ','), obiettivo);
+        schede << foglio().data(inizio.addDays(g)).peso(peso0 + perGiorno * g).con(Obiettivo, obiettivo);
     return schede;
 }
 
@@ -190,8 +189,7 @@ private slots:
         // A month of daily weighings, six weeks without any, then three: too few of late.
         QList<TScheda> ripresa = dieta(90, -0.05, 30, 1, QStringLiteral("80,00"));
         for (int g = 72; g < 75; ++g)
-            ripresa << foglio(QDate(2024, 1, 1).addDays(g).toString(QStringLiteral("dd/MM/yyyy")),
-                QStringLiteral("87,00"), QStringLiteral("80,00"));
+            ripresa << foglio().data(QDate(2024, 1, 1).addDays(g)).peso(87).con(Obiettivo, QStringLiteral("80,00"));
         QTest::newRow("gap of weeks") << ripresa << int(E::DatiInsufficienti) << nessuno
                                       << QStringLiteral("Non ci sono.*") << 0.03;
         QTest::newRow("target reached") << dieta(85, -0.15, 60, 1, QStringLiteral("80,00")) << int(E::Raggiunto)
@@ -392,25 +390,27 @@ private slots:
         QFETCH(int, presenti);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("lungo.dia"));
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        Raccolta attesa;
-        for (int i = 0; i < presenti; ++i) {
-            TScheda s = foglio(QDate(2000, 1, 1).addDays(i / 2).toString(QStringLiteral("dd/MM/yyyy")),
-                QStringLiteral("%1,%2").arg(60 + i % 30).arg(i % 100, 2, 10, QLatin1Char('0')),
-                i % 11 ? QStringLiteral("70,00") : QString(), QString::number(80 + i % 20),
-                QString::number(1200 + i % 900));
+        const auto foglioNumero = [presenti](int i) {
+            campioni::Scheda s = foglio()
+                                     .data(QDate(2000, 1, 1).addDays(i / 2))
+                                     .peso(60 + i % 30 + i % 100 / 100.0)
+                                     .con(Obiettivo, i % 11 ? QStringLiteral("70,00") : QString())
+                                     .con(Girovita, QString::number(80 + i % 20))
+                                     .con(TotKcal_G1, QString::number(1200 + i % 900));
             if (i % 97 == 0)
-                s[Peso] = QStringLiteral("chili"); // left out
+                s.con(Peso, QStringLiteral("chili")); // left out
             if (i % 89 == 0)
-                s[Data] = QStringLiteral("31/02/2001"); // left out
+                s.con(Data, QStringLiteral("31/02/2001")); // left out
             // Height and sex change late in the diary: the later sheets' hold.
-            s[Statura] = QString::number(i < presenti * 3 / 4 ? 170 : 158);
-            s[Sesso] = i < presenti * 3 / 4 ? QStringLiteral("M") : QStringLiteral("F");
-            attesa.aggiungi(s);
-            QCOMPARE(out.write(CodificaScheda(s)), qint64(kDimensioneScheda));
-        }
-        out.close();
+            const bool tardi = i >= presenti * 3 / 4;
+            s.con(Statura, tardi ? QStringLiteral("158") : QStringLiteral("170"));
+            s.con(Sesso, tardi ? QStringLiteral("F") : QStringLiteral("M"));
+            return TScheda(s);
+        };
+        QVERIFY(campioni::scriviDiario(path, 0, presenti - 1, foglioNumero));
+        Raccolta attesa;
+        for (int i = 0; i < presenti; ++i)
+            attesa.aggiungi(foglioNumero(i));
 
         Raccolta letta;
         auto file = ApriSchede(path);
@@ -542,8 +542,8 @@ private slots:
         QFETCH(bool, conObiettivo);
         QFETCH(bool, conGirovita);
         QFETCH(bool, conKcal);
-        const std::optional<Rilevazione> r
-            = LeggiRilevazione(foglio(QStringLiteral("01/04/2024"), peso, obiettivo, girovita, kcal));
+        const std::optional<Rilevazione> r = LeggiRilevazione(
+            foglio(QStringLiteral("01/04/2024"), peso, obiettivo).con(Girovita, girovita).con(TotKcal_G1, kcal));
         QCOMPARE(r.has_value(), posto);
         if (!r)
             return;

@@ -18,18 +18,11 @@ using namespace copie;
 
 namespace {
 
+// A diary of n days from 02/01/2024; on day k the weight is 70,40 kg plus k % 10 kg.
 QByteArray diario(int n)
 {
-    QByteArray bytes;
-    for (int k = 1; k <= n; ++k) {
-        TScheda s;
-        s[Paziente] = QStringLiteral("Rossi Maria");
-        s[Peso] = QStringLiteral("7%1,40").arg(k % 10);
-        s[Data] = QDate(2024, 1, 1).addDays(k).toString(QStringLiteral("dd/MM/yyyy"));
-        s[Note] = QStringLiteral("giornata %1: più verdura, città").arg(k);
-        bytes += CodificaScheda(s);
-    }
-    return bytes;
+    return campioni::diario(1, n,
+        [](int k) { return campioni::Scheda().giorno(k).data(QDate(2024, 1, 1).addDays(k)).peso(70.4 + k % 10); });
 }
 
 QByteArray gunzip(const QByteArray& gz, bool* ok)

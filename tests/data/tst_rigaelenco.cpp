@@ -1,4 +1,5 @@
 // The fixed-width list line of a sheet, written out by hand column by column.
+#include "common/Campioni.h"
 #include "data/RigaElenco.h"
 
 #include <QTest>
@@ -49,16 +50,15 @@ private slots:
     {
         QFETCH(QStringList, campi);
         QFETCH(QString, attesa);
-        TScheda s;
-        s[Paziente] = QStringLiteral("Rossi Mario"); // the person's data never appear in the line
-        s[Colazione_G1] = QStringLiteral("latte");
-        s[Data] = campi[0];
-        s[Peso] = campi[1];
-        s[Obiettivo] = campi[2];
-        s[Differenza] = campi[3];
-        s[TotKcal_G1] = campi[4];
-        s[Girovita] = campi[5];
-        s[Note] = campi[6];
+        // A whole day, whose person, meals and activity never appear in the line.
+        const TScheda s = campioni::Scheda()
+                              .con(Data, campi[0])
+                              .con(Peso, campi[1])
+                              .con(Obiettivo, campi[2])
+                              .con(Differenza, campi[3])
+                              .con(TotKcal_G1, campi[4])
+                              .con(Girovita, campi[5])
+                              .con(Note, campi[6]);
         const QString line = RigaElenco(s);
         QCOMPARE(line, attesa);
         QCOMPARE(line.size(), 125 + Rifila(campi[6]).size());

@@ -44,13 +44,21 @@ using pesalibro::FakeMessageBoxes;
 
 namespace {
 
-TScheda foglio(const QString& data, const QString& peso, const QString& girovita = QStringLiteral("90"),
-    const QString& kcal = QStringLiteral("1800"), const QString& obiettivo = QStringLiteral("75,00"))
+// A day of a man 178 cm tall aiming at 75 kg, weighed: its date and weight as typed.
+campioni::Scheda foglio(const QString& data, const QString& peso)
 {
-    TScheda s = scheda(QStringLiteral("Rossi Mario"), data, peso, QString(), kcal);
-    s[Girovita] = girovita;
-    s[Obiettivo] = obiettivo;
-    return s;
+    return campioni::Scheda()
+        .con(Statura, QStringLiteral("178"))
+        .con(Sesso, QStringLiteral("M"))
+        .con(Obiettivo, QStringLiteral("75,00"))
+        .con(Data, data)
+        .con(Peso, peso);
+}
+
+// The same, with its date and weight as the editor writes them.
+campioni::Scheda foglio(const QDate& data, double peso)
+{
+    return foglio(QString(), QString()).data(data).peso(peso);
 }
 
 // More than a year of a real diet: the weight drifts down with day-to-day noise and heavier
@@ -72,9 +80,10 @@ QList<TScheda> diarioDiUnAnno()
         const int vita = d.dayOfWeek() == 7 ? int(std::lround(104 - giorno * 0.022 + rng.bounded(2))) : 0;
         const int kcal = 1550 + rng.bounded(600) + (d.dayOfWeek() >= 6 ? 350 : 0);
         const bool senzaPeso = rng.bounded(80) == 0;
-        schede.append(foglio(d.toString(QStringLiteral("dd/MM/yyyy")),
-            senzaPeso ? QStringLiteral("0,00") : QString::number(peso, 'f', 2).replace('.', ','), QString::number(vita),
-            QString::number(kcal), giorno < 240 ? QStringLiteral("80,00") : QStringLiteral("78,00")));
+        schede.append(foglio(d, senzaPeso ? 0 : peso)
+                          .con(Girovita, QString::number(vita))
+                          .con(TotKcal_G1, QString::number(kcal))
+                          .con(Obiettivo, giorno < 240 ? QStringLiteral("80,00") : QStringLiteral("78,00")));
     }
     return schede;
 }
@@ -172,15 +181,13 @@ private slots:
     void serieDelDiario()
     {
         const QList<TScheda> schede = {
-            foglio(QStringLiteral("10/03/2024"), QStringLiteral("80,00"), QStringLiteral("95"), QStringLiteral("2000")),
-            foglio(QStringLiteral("05/03/2024"), QStringLiteral("81,00"), QStringLiteral("96"), QStringLiteral("1500")),
-            foglio(QStringLiteral("32/13/2024"), QStringLiteral("79,00")),
-            foglio(QStringLiteral("10/03/2024"), QStringLiteral("79,00"), QStringLiteral("0"), QStringLiteral("2400")),
-            foglio(QStringLiteral("12/03/2024"), QStringLiteral("0,00")),
-            foglio(QStringLiteral("18-03-2024"), QStringLiteral("78,50"), QStringLiteral("94"), QStringLiteral("1700"),
-                QStringLiteral("74,00")),
-            foglio(QStringLiteral("18/03/2024"), QStringLiteral("78,50"), QStringLiteral("0"), QStringLiteral("900"),
-                QStringLiteral("74,00")),
+            foglio("10/03/2024", "80,00").con(Girovita, "95").con(TotKcal_G1, "2000"),
+            foglio("05/03/2024", "81,00").con(Girovita, "96").con(TotKcal_G1, "1500"),
+            foglio("32/13/2024", "79,00"),
+            foglio("10/03/2024", "79,00").con(Girovita, "0").con(TotKcal_G1, "2400"),
+            foglio("12/03/2024", "0,00"),
+            foglio("18-03-2024", "78,50").con(Girovita, "94").con(TotKcal_G1, "1700").con(Obiettivo, "74,00"),
+            foglio("18/03/2024", "78,50").con(Girovita, "0").con(TotKcal_G1, "900").con(Obiettivo, "74,00"),
         };
         auto w = apri(schede);
         QVERIFY(w);
@@ -288,9 +295,8 @@ private slots:
     // the print date.
     void stampa()
     {
-        auto w = apri({ foglio(QStringLiteral("01/03/2024"), QStringLiteral("82,00")),
-            foglio(QStringLiteral("08/03/2024"), QStringLiteral("81,20")),
-            foglio(QStringLiteral(""), QStringLiteral("81,00")) });
+        auto w = apri({ foglio(QDate(2024, 3, 1), 82), foglio(QDate(2024, 3, 8), 81.2),
+            foglio(QString(), QStringLiteral("81,00")) });
         QVERIFY(w);
         m_stampante.filePdf = m_dir->filePath(QStringLiteral("andamento.pdf"));
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnStampa")), Qt::LeftButton);
@@ -355,14 +361,11 @@ private slots:
     {
         QList<TScheda> schede;
         const QDate inizio(2024, 1, 1);
-        for (int g = 0; g < 60; ++g) {
-            TScheda s = foglio(inizio.addDays(g).toString(QStringLiteral("dd/MM/yyyy")),
-                QString::number(90 - 0.05 * g, 'f', 2).replace('.', ','), QStringLiteral("90"), QStringLiteral("1800"),
-                QStringLiteral("86,50"));
-            s[Statura] = QStringLiteral("175");
-            s[Sesso] = QStringLiteral("M");
-            schede << s;
-        }
+        for (int g = 0; g < 60; ++g)
+            schede << foglio(inizio.addDays(g), 90 - 0.05 * g)
+                          .con(Obiettivo, QStringLiteral("86,50"))
+                          .con(Statura, QStringLiteral("175"))
+                          .con(Sesso, QStringLiteral("M"));
         auto w = apri(schede);
         QVERIFY(w);
         const andamento::Previsione& p = w->previsione();
@@ -431,7 +434,7 @@ private slots:
         QList<TScheda> schede;
         const QDate inizio(2000, 1, 1);
         for (int i = 0; i < 6000; ++i)
-            schede << foglio(inizio.addDays(i).toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("80,00"));
+            schede << foglio(inizio.addDays(i), 80);
         QVERIFY(campioni::scriviDiario(percorso(), schede));
         TfrmAndamento w(nullptr, &m_editor);
         QVERIFY(!w.pronto());
@@ -487,7 +490,7 @@ private slots:
     // opening the trend window modally over the list.
     void pulsanteDellaLista()
     {
-        QVERIFY(campioni::scriviDiario(percorso(), { foglio(QStringLiteral("01/03/2024"), QStringLiteral("82,00")) }));
+        QVERIFY(campioni::scriviDiario(percorso(), { foglio(QDate(2024, 3, 1), 82) }));
         TfrmRiepDiario lista(nullptr, &m_editor);
         lista.show();
         auto* b = lista.findChild<QPushButton*>(QStringLiteral("btnGrafico"));
@@ -520,8 +523,7 @@ private slots:
         QList<TScheda> schede;
         const QDate inizio(1990, 1, 1);
         for (int i = 0; i < 12000; ++i)
-            schede << foglio(inizio.addDays(i).toString(QStringLiteral("dd/MM/yyyy")),
-                i == 7000 ? QStringLiteral("99,90") : QString::number(80 + (i % 37) / 10.0, 'f', 2).replace('.', ','));
+            schede << foglio(inizio.addDays(i), i == 7000 ? 99.9 : 80 + (i % 37) / 10.0);
         auto w = apri(schede);
         QVERIFY(w);
         // Read once the window is on screen.

@@ -1,4 +1,5 @@
 // The open-diary window: the list, opening, deleting and the hand-over to the editor.
+#include "common/Campioni.h"
 #include "common/Finti.h"
 #include "common/Riduci.h"
 #include "common/SeamGuard.h"
@@ -149,9 +150,7 @@ void TestApriArchivio::usaCasa(const QString& dataHome)
 
 void TestApriArchivio::crea(const QString& name, const QByteArray& content)
 {
-    QFile f(m_fin.cartella + name);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
+    QVERIFY(scriviFile(m_fin.cartella + name, content));
 }
 
 void TestApriArchivio::mostra()
@@ -418,12 +417,8 @@ void TestApriArchivio::deleteMovesToTheTrash()
     QCOMPARE(m_msg.mostrati.at(1).testo, kEliminato);
     QCOMPARE(lista()->count(), 0);
     // In the trash, whole, with the note a file manager needs to put it back; the profile stays.
-    QFile inTrash(cestino() + QStringLiteral("/files/Mario.dia"));
-    QVERIFY(inTrash.open(QIODevice::ReadOnly));
-    QCOMPARE(inTrash.readAll(), QByteArray(2 * 2180, 'm'));
-    QFile info(cestino() + QStringLiteral("/info/Mario.dia.trashinfo"));
-    QVERIFY(info.open(QIODevice::ReadOnly));
-    QVERIFY(info.readAll().contains("Mario.dia"));
+    QCOMPARE(contenuto(cestino() + QStringLiteral("/files/Mario.dia")), QByteArray(2 * 2180, 'm'));
+    QVERIFY(contenuto(cestino() + QStringLiteral("/info/Mario.dia.trashinfo")).contains("Mario.dia"));
     QVERIFY(QFile::exists(m_fin.cartella + QStringLiteral("Mario.ini")));
     QVERIFY(!QFile::exists(m_fin.cartella + QStringLiteral("Diari eliminati")));
 }
@@ -445,9 +440,7 @@ void TestApriArchivio::deleteWithoutATrashKeepsTheDiaryInTheFolder()
     QCOMPARE(m_msg.mostrati.at(1).testo, kEliminato);
     QCOMPARE(lista()->count(), 0);
     const QString eliminati = m_fin.cartella + QStringLiteral("Diari eliminati/");
-    QFile kept(eliminati + QStringLiteral("Mario.dia"));
-    QVERIFY(kept.open(QIODevice::ReadOnly));
-    QCOMPARE(kept.readAll(), QByteArray(2180, '1'));
+    QCOMPARE(contenuto(eliminati + QStringLiteral("Mario.dia")), QByteArray(2180, '1'));
     QVERIFY(QFile::exists(m_fin.cartella + QStringLiteral("Mario.ini")));
 
     // A second diary of the same name, deleted too, does not take the first one's place.
@@ -459,9 +452,7 @@ void TestApriArchivio::deleteWithoutATrashKeepsTheDiaryInTheFolder()
     QCOMPARE(m_msg.mostrati.size(), 4);
     QCOMPARE(m_msg.mostrati.at(3).testo, kEliminato);
     QCOMPARE(QDir(eliminati).entryList(QDir::Files), (QStringList { "Mario (2).dia", "Mario.dia" }));
-    QFile second(eliminati + QStringLiteral("Mario (2).dia"));
-    QVERIFY(second.open(QIODevice::ReadOnly));
-    QCOMPARE(second.readAll(), QByteArray(2180, '2'));
+    QCOMPARE(contenuto(eliminati + QStringLiteral("Mario (2).dia")), QByteArray(2180, '2'));
     QVERIFY(!QDir(cestino()).exists());
 }
 
@@ -505,14 +496,9 @@ void TestApriArchivio::earlierVersionsNeedCopies()
 
 void TestApriArchivio::restoreMakesANewSelectedDiary()
 {
-    QByteArray older;
-    for (int k = 1; k <= 3; ++k) {
-        TScheda s;
-        s[Paziente] = QStringLiteral("Mario");
-        s[Data] = QStringLiteral("0%1/12/2024").arg(k);
-        s[Peso] = QStringLiteral("8%1,50").arg(k);
-        older += CodificaScheda(s);
-    }
+    // Three days of December 2024, the last at 83,50 kg.
+    const QByteArray older = campioni::diario(
+        1, 3, [](int k) { return campioni::Scheda().giorno(k).data(QDate(2024, 12, k)).peso(80.5 + k); });
     crea(QStringLiteral("Mario.dia"), older);
     crea(QStringLiteral("Mario.ini"), "[Dati Personali]\r\nNome=Mario\r\n");
     copia(QStringLiteral("Mario"), QDate(2024, 12, 8));
@@ -550,15 +536,10 @@ void TestApriArchivio::restoreMakesANewSelectedDiary()
     QCOMPARE(voci(), (QStringList { QStringLiteral("Mario (copia del 08-12-2024).dia"), QStringLiteral("Mario.dia") }));
     QCOMPARE(lista()->selectedItems().size(), 1);
     QCOMPARE(lista()->selectedItems().first()->text(), nuovo);
-    QFile restored(m_fin.cartella + nuovo);
-    QVERIFY(restored.open(QIODevice::ReadOnly));
-    QCOMPARE(restored.readAll(), older);
-    QFile profile(m_fin.cartella + QStringLiteral("Mario (copia del 08-12-2024).ini"));
-    QVERIFY(profile.open(QIODevice::ReadOnly));
-    QCOMPARE(profile.readAll(), QByteArray("[Dati Personali]\r\nNome=Mario\r\n"));
-    QFile current(m_fin.cartella + QStringLiteral("Mario.dia"));
-    QVERIFY(current.open(QIODevice::ReadOnly));
-    QCOMPARE(current.readAll(), older.left(2180));
+    QCOMPARE(contenuto(m_fin.cartella + nuovo), older);
+    QCOMPARE(contenuto(m_fin.cartella + QStringLiteral("Mario (copia del 08-12-2024).ini")),
+        QByteArray("[Dati Personali]\r\nNome=Mario\r\n"));
+    QCOMPARE(contenuto(m_fin.cartella + QStringLiteral("Mario.dia")), older.left(2180));
 
     // The same copy again: the name is taken, a number is added.
     ripristina(1);
