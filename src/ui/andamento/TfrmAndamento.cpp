@@ -712,8 +712,13 @@ void TfrmAndamento::riempiGrafici()
         obiettivo.append(QPointF(xUltimoObiettivo, *ultimoObiettivo));
     QList<QPointF> previsione;
     if (previsto) {
-        previsione = { QPointF(istanteDi(m_previsione.ultimo), m_previsione.ultimaTendenza),
-            QPointF(istanteDi(m_previsione.arrivo), *m_previsione.obiettivo) };
+        QPointF da(istanteDi(m_previsione.ultimo), m_previsione.ultimaTendenza);
+        QPointF a(istanteDi(m_previsione.arrivo), *m_previsione.obiettivo);
+        // A far date: the line stops where the dates do, on its way to the target. The screen
+        // would cut it there anyway, but the printed picture has no such edge.
+        if (a.x() > x1 && a.x() > da.x())
+            a = QPointF(x1, da.y() + (a.y() - da.y()) * (x1 - da.x()) / (a.x() - da.x()));
+        previsione = { da, a };
     }
     // The scales first, while the series still hold what they held: every change of a range
     // places each series' points anew, and then only the new points are placed, once.

@@ -557,6 +557,17 @@ private slots:
         QVERIFY(esclusi > 0);
         QCOMPARE(w->dati().punti.size() + esclusi, 400);
         QCOMPARE(w->asseDate().formato, QStringLiteral("MM/yyyy"));
+        // The target is due after the last date shown: the dashed line stops at the chart's edge,
+        // on its way there, on screen and on the printed picture alike.
+        const andamento::Previsione& p = w->previsione();
+        QCOMPARE(p.esito, andamento::Previsione::Esito::Data);
+        QVERIFY(p.arrivo > w->asseDate().fine);
+        const QList<QPointF> linea = punti(serieDi(w->graficoPeso(), QStringLiteral("Previsione")));
+        QCOMPARE(linea.size(), 2);
+        QCOMPARE(linea[0], QPointF(x(p.ultimo), p.ultimaTendenza));
+        QCOMPARE(linea[1].x(), x(w->asseDate().fine));
+        const double pendenza = (*p.obiettivo - p.ultimaTendenza) / (x(p.arrivo) - x(p.ultimo));
+        QVERIFY(qAbs(linea[1].y() - (p.ultimaTendenza + pendenza * (linea[1].x() - linea[0].x()))) < 1e-9);
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblNota"))->text(),
             QStringLiteral("%1 schede senza data o peso valido non sono nel grafico.").arg(esclusi));
         const QString cartella = qEnvironmentVariable("PESALIBRO_SCREENSHOTS");
