@@ -103,44 +103,52 @@ private slots:
     }
 
     // Another thread cuts the file to nothing and grows it back, over and over, while it is copied:
-    // every copy either completes or comes back short, and the program goes on.
+    // every copy either completes or comes back short, and the program goes on. Once the file
+    // stays whole, it is copied whole: nothing of the bus errors is left behind.
     void shortenedWhileCopied()
     {
         QTemporaryDir dir;
         constexpr int kRecords = 1 << 16; // a megabyte: 256 pages
         const int fd = writeFile(dir.filePath(QStringLiteral("r")), records(kRecords));
         QVERIFY(fd >= 0);
-        std::atomic<bool> fine { false };
-        std::thread taglia([&] {
-            // Mostly whole, so that most copies start and some are cut short on the way.
-            while (!fine) {
-                (void)!::ftruncate(fd, 0);
-                (void)!::ftruncate(fd, off_t(kRecords) * kRecord);
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
-        });
         const ByteRange ranges[] = { { 3, 1 }, { 12, 2 } };
         QByteArray out(kRecords * kRecord, Qt::Uninitialized);
-        int copied = 0, shortened = 0;
-        QElapsedTimer clock;
-        clock.start();
-        while ((copied < 100 || shortened < 100) && clock.elapsed() < 3000) {
-            const MappedCopy got
-                = copyRecordRanges(fd, 0, kRecords, kRecord, ranges, out.data(), 4096, [](qint64, qint64) {});
-            QVERIFY(got != MappedCopy::Unmappable);
-            if (got == MappedCopy::Copied) {
-                ++copied;
-            } else {
-                ++shortened;
-                std::this_thread::sleep_for(std::chrono::microseconds(50)); // until it has grown back
+        auto copy = [&] {
+            return copyRecordRanges(fd, 0, kRecords, kRecord, ranges, out.data(), 4096, [](qint64, qint64) {});
+        };
+        int copied = 0, shortened = 0, unmappable = 0;
+        {
+            std::jthread taglia([fd](std::stop_token stop) {
+                // Mostly whole, so that most copies start and some are cut short on the way.
+                while (!stop.stop_requested()) {
+                    (void)!::ftruncate(fd, 0);
+                    (void)!::ftruncate(fd, off_t(kRecords) * kRecord);
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                }
+            });
+            QElapsedTimer clock;
+            clock.start();
+            while (shortened < 100 && clock.elapsed() < 3000) {
+                switch (copy()) {
+                case MappedCopy::Copied:
+                    ++copied;
+                    break;
+                case MappedCopy::Short:
+                    ++shortened;
+                    std::this_thread::sleep_for(std::chrono::microseconds(50)); // until it has grown back
+                    break;
+                case MappedCopy::Unmappable:
+                    ++unmappable;
+                    break;
+                }
             }
-        }
-        fine = true;
-        taglia.join();
-        ::close(fd);
+        } // the file stops changing
         qInfo("%d copies complete, %d cut short", copied, shortened);
-        QVERIFY(copied > 0);
+        QCOMPARE(unmappable, 0);
         QVERIFY(shortened > 0);
+        QCOMPARE(::ftruncate(fd, off_t(kRecords) * kRecord), 0);
+        QCOMPARE(int(copy()), int(MappedCopy::Copied));
+        ::close(fd);
     }
 };
 
