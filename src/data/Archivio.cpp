@@ -33,49 +33,51 @@ FileSchede::FileSchede(const QString& path)
 
 FileSchede::~FileSchede() = default;
 
-std::unique_ptr<FileSchede> ApriSchede(const QString& path)
+namespace {
+
+// The archive file at path, opened on the descriptor that `apri` gives for it (-1 with errno set
+// when it cannot). A path too long for the program, or a symbolic link whose target is missing or
+// lies outside the diary's folder, is refused before anything is opened.
+std::unique_ptr<FileSchede> apriSchede(const QString& path, QIODevice::OpenMode modo, const std::function<int()>& apri)
 {
     if (path.size() > kLunghezzaMassimaPercorso)
         throw ArchivioError(QStringLiteral("Percorso troppo lungo: %1").arg(path));
-    auto f = std::make_unique<FileSchede>(path);
-    QFile& file = f->file();
     if (pesalibro::linkLeavesFolder(path))
         fail(QStringLiteral("Impossibile aprire l'archivio"), path);
+    auto f = std::make_unique<FileSchede>(path);
+    const int fd = apri();
+    if (fd < 0 || !f->file().open(fd, modo, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        fail(QStringLiteral("Impossibile aprire l'archivio"), path);
+    }
+    return f;
+}
+
+} // namespace
+
+std::unique_ptr<FileSchede> ApriSchede(const QString& path)
+{
     // Reading needs write access too: the file is never opened for reading alone. Only a missing
     // file is created, never emptied; when another program creates it at the same moment, the
     // creation fails and its file is opened instead. An existing file that cannot be opened is a
     // failure.
-    int fd = pesalibro::openRegularFile(path, O_RDWR);
-    if (fd < 0 && errno == ENOENT) {
-        fd = pesalibro::openRegularFile(path, O_RDWR | O_CREAT | O_EXCL);
-        if (fd < 0 && errno == EEXIST)
-            fd = pesalibro::openRegularFile(path, O_RDWR);
-    }
-    if (fd < 0 || !file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0)
-            ::close(fd);
-        fail(QStringLiteral("Impossibile aprire l'archivio"), path);
-    }
-    f->posizione = 0;
-    return f;
+    return apriSchede(path, QIODevice::ReadWrite, [&path] {
+        int fd = pesalibro::openRegularFile(path, O_RDWR);
+        if (fd < 0 && errno == ENOENT) {
+            fd = pesalibro::openRegularFile(path, O_RDWR | O_CREAT | O_EXCL);
+            if (fd < 0 && errno == EEXIST)
+                fd = pesalibro::openRegularFile(path, O_RDWR);
+        }
+        return fd;
+    });
 }
 
 std::unique_ptr<FileSchede> ApriSchedeInLettura(const QString& path)
 {
-    if (path.size() > kLunghezzaMassimaPercorso)
-        throw ArchivioError(QStringLiteral("Percorso troppo lungo: %1").arg(path));
-    auto f = std::make_unique<FileSchede>(path);
-    if (pesalibro::linkLeavesFolder(path))
-        fail(QStringLiteral("Impossibile aprire l'archivio"), path);
     // Unbuffered: whoever reads this way picks a few records here and there, not the whole file.
-    const int fd = pesalibro::openRegularFile(path, O_RDONLY);
-    if (fd < 0 || !f->file().open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0)
-            ::close(fd);
-        fail(QStringLiteral("Impossibile aprire l'archivio"), path);
-    }
-    f->posizione = 0;
-    return f;
+    return apriSchede(path, QIODevice::ReadOnly | QIODevice::Unbuffered,
+        [&path] { return pesalibro::openRegularFile(path, O_RDONLY); });
 }
 
 namespace {
