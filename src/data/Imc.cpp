@@ -62,6 +62,12 @@ std::optional<ScalaImc> ScalaDaSesso(const QString& sesso)
     return std::nullopt;
 }
 
+double IndiceImc(double peso, double statura)
+{
+    const long double m = static_cast<long double>(statura) / 100.0L;
+    return static_cast<double>(static_cast<long double>(peso) / (m * m));
+}
+
 RisultatoImc CalcolaImc(const QString& peso, const QString& statura, ScalaImc scala)
 {
     RisultatoImc r;
@@ -87,8 +93,7 @@ RisultatoImc CalcolaImc(const QString& peso, const QString& statura, ScalaImc sc
         r.campoAvviso = QStringLiteral("txtStatura");
         return r;
     }
-    const long double m = static_cast<long double>(h) / 100.0L;
-    r.valore = static_cast<double>(static_cast<long double>(w) / (m * m));
+    r.valore = IndiceImc(w, h);
     r.indice = TestoNumero(Arrotonda(r.valore, 2));
     r.verdetto = VerdettoImc(r.valore, scala);
     return r;

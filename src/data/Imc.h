@@ -22,6 +22,9 @@ struct RisultatoImc
 // Throws pesalibro::Failure "'<text>' is not a valid floating point value" for a weight or height
 // text that is not a number (only pasted text can be one).
 RisultatoImc CalcolaImc(const QString& peso, const QString& statura, ScalaImc scala);
+// The unrounded index of a weight in kg and a height in cm, worked out in extended precision: the
+// calculator's and every other index the program shows.
+double IndiceImc(double peso, double statura);
 // The verdict of the scale for the unrounded index.
 QString VerdettoImc(double indice, ScalaImc scala);
 

@@ -2,6 +2,7 @@
 
 #include "data/Andamento.h"
 #include "data/Archivio.h"
+#include "data/Imc.h"
 #include "data/Impostazioni.h"
 #include "data/Scheda.h"
 #include "data/Valori.h"
@@ -47,7 +48,7 @@ void leggi(FileSchede& f, Riga& r, const QDate& oggi)
         r.differenza = *r.ultimoPeso - *r.obiettivo;
     const std::optional<double> statura = andamento::LeggiStatura(ultimo);
     if (r.ultimoPeso && statura)
-        r.imc = *r.ultimoPeso / ((*statura / 100) * (*statura / 100));
+        r.imc = IndiceImc(*r.ultimoPeso, *statura);
     if (!r.ultimaData)
         return;
     r.giorniDallUltima = r.ultimaData->daysTo(oggi);
