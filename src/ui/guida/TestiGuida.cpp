@@ -94,7 +94,8 @@ QStringList gestioneDiari()
             "testo digitato, un doppio clic o il tasto Invio su una riga apre quel diario. \"Stampa\" stampa "
             "la tabella così come è ordinata e filtrata, \"Esporta\" la salva in un file CSV che si apre con "
             "qualsiasi foglio di calcolo. Un diario che non si può leggere compare con la scritta "
-            "\"illeggibile\"."),
+            "\"illeggibile\", come quello che un altro programma sta scrivendo proprio in quel momento: "
+            "riaprendo la panoramica viene letto."),
         QStringLiteral(
             "Ogni diario può essere esportato in un foglio di Excel per condividerlo con chi non possiede il "
             "software: il file si apre con qualsiasi programma che gestisca i file XLS (ad esempio Open Office, "
